@@ -1,0 +1,6 @@
+#include "app/tavapp.h"
+
+int main(int argc, char *argv[])
+{
+    return TavApp::run(argc, argv);
+}

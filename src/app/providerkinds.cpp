@@ -1,0 +1,53 @@
+#include "providerkinds.h"
+
+#include <QPointer>
+
+DerivedValue::DerivedValue(Compute compute, QObject *parent)
+    : QObject(parent)
+    , m_compute(std::move(compute))
+    , m_value(m_compute())
+{
+}
+
+void DerivedValue::recompute()
+{
+    QVariant next = m_compute();
+    if (next == m_value)
+        return;
+    m_value = std::move(next);
+    Q_EMIT valueChanged();
+}
+
+KeyedDerivedValue::KeyedDerivedValue(Compute compute, Wire wire, QObject *parent)
+    : QObject(parent)
+    , m_compute(std::move(compute))
+    , m_wire(std::move(wire))
+{
+}
+
+DerivedValue *KeyedDerivedValue::entry(qint64 key)
+{
+    if (DerivedValue *existing = m_entries.value(key))
+        return existing;
+    auto *created = new DerivedValue([compute = m_compute, key] { return compute(key); }, this);
+    m_wire(*created);
+    m_entries.insert(key, created);
+    return created;
+}
+
+OneShotLoad::OneShotLoad(Load load, QObject *parent)
+    : QObject(parent)
+{
+    run(std::move(load));
+}
+
+QCoro::Task<> OneShotLoad::run(Load load)
+{
+    QPointer<OneShotLoad> self(this);
+    QVariantList items = co_await load();
+    if (!self)
+        co_return;
+    m_items = std::move(items);
+    m_loading = false;
+    Q_EMIT changed();
+}

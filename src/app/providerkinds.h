@@ -1,0 +1,171 @@
+#pragma once
+
+// The kinds of provider the scope is made of. Each creates its object on first
+// use and keeps it for as long as the scope lives.
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QVariant>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+// Shared object or controller: one object, built by the factory on the first
+// read and kept; the dispose hook runs only if the scope discards it.
+template<typename T>
+class SharedProvider
+{
+public:
+    using Factory = std::function<std::unique_ptr<T>()>;
+    using DisposeHook = std::function<void(T &)>;
+
+    explicit SharedProvider(Factory factory, DisposeHook dispose = {})
+        : m_factory(std::move(factory))
+        , m_dispose(std::move(dispose))
+    {
+    }
+    SharedProvider(const SharedProvider &) = delete;
+    SharedProvider &operator=(const SharedProvider &) = delete;
+    ~SharedProvider() { discard(); }
+
+    [[nodiscard]] T *read()
+    {
+        if (!m_object)
+            m_object = m_factory();
+        return m_object.get();
+    }
+
+    [[nodiscard]] bool exists() const { return m_object != nullptr; }
+
+    void discard()
+    {
+        if (!m_object)
+            return;
+        if (m_dispose)
+            m_dispose(*m_object);
+        m_object.reset();
+    }
+
+private:
+    Factory m_factory;
+    DisposeHook m_dispose;
+    std::unique_ptr<T> m_object;
+};
+
+// A controller's signal. Controllers replace their state record whole and
+// notify on every replacement, even with a record equal to the last one.
+class Notifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void stateChanged();
+};
+
+template<typename State>
+class StateNotifier : public Notifier
+{
+public:
+    explicit StateNotifier(State initial = {}, QObject *parent = nullptr)
+        : Notifier(parent)
+        , m_state(std::move(initial))
+    {
+    }
+
+    [[nodiscard]] const State &state() const { return m_state; }
+
+protected:
+    void setState(State next)
+    {
+        m_state = std::move(next);
+        Q_EMIT stateChanged();
+    }
+
+private:
+    State m_state;
+};
+
+// A value computed from the providers it watches, recomputed whenever one of
+// them notifies; its own watchers hear only of real changes.
+class DerivedValue : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
+
+public:
+    using Compute = std::function<QVariant()>;
+
+    explicit DerivedValue(Compute compute, QObject *parent = nullptr);
+
+    // Recomputes whenever `source` emits `signal`.
+    template<typename Sender, typename Signal>
+    void watch(Sender *source, Signal signal)
+    {
+        connect(source, signal, this, &DerivedValue::recompute);
+    }
+
+    [[nodiscard]] QVariant value() const { return m_value; }
+
+public Q_SLOTS:
+    void recompute();
+
+Q_SIGNALS:
+    void valueChanged();
+
+private:
+    Compute m_compute;
+    QVariant m_value;
+};
+
+// One derived value per key (a station id), created on first use of the key
+// and kept for the life of the scope.
+class KeyedDerivedValue : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Compute = std::function<QVariant(qint64 key)>;
+    // Connects a new entry to whatever it must watch.
+    using Wire = std::function<void(DerivedValue &entry)>;
+
+    KeyedDerivedValue(Compute compute, Wire wire, QObject *parent = nullptr);
+
+    Q_INVOKABLE DerivedValue *entry(qint64 key);
+    [[nodiscard]] qsizetype size() const { return m_entries.size(); }
+
+private:
+    Compute m_compute;
+    Wire m_wire;
+    QMap<qint64, DerivedValue *> m_entries;
+};
+
+// The result of one asynchronous load, run once: loading, then the items.
+class OneShotLoad : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+
+public:
+    using Load = std::function<QCoro::Task<QVariantList>()>;
+
+    explicit OneShotLoad(Load load, QObject *parent = nullptr);
+
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] QVariantList items() const { return m_items; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> run(Load load);
+
+    bool m_loading = true;
+    QVariantList m_items;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "filteritem.h"
+#include "radiostation.h"
+
+#include <QJsonValue>
+#include <QList>
+
+// Reading the catalogue's list answers. Each throws JsonParseError for an
+// answer that cannot be read.
+namespace CatalogueParser {
+
+// A bare array, or the array in an object's "data" member; any other body is
+// an empty list. Every element must be a station object.
+[[nodiscard]] QList<RadioStation> stations(const QJsonValue &body);
+
+// As for stations, but elements that are not objects are skipped.
+[[nodiscard]] QList<FilterItem> countries(const QJsonValue &body);
+[[nodiscard]] QList<FilterItem> genres(const QJsonValue &body);
+
+// The object in "data" when the body has one, else the body itself.
+[[nodiscard]] RadioStation station(const QJsonValue &body);
+
+} // namespace CatalogueParser

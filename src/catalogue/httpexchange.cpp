@@ -1,0 +1,218 @@
+#include "httpexchange.h"
+
+#include "cataloguelog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+
+namespace {
+
+void log(const QString &line)
+{
+    qCInfo(lcCatalogue).noquote() << QStringLiteral("[API] ") + line;
+}
+
+QString kindName(RequestFailureKind kind)
+{
+    switch (kind) {
+    case RequestFailureKind::ConnectTimeout: return QStringLiteral("connect timeout");
+    case RequestFailureKind::ReceiveTimeout: return QStringLiteral("receive timeout");
+    case RequestFailureKind::ErrorStatus: return QStringLiteral("bad status");
+    case RequestFailureKind::ConnectionFailed: return QStringLiteral("connection failed");
+    case RequestFailureKind::Other: break;
+    }
+    return QStringLiteral("other");
+}
+
+void logRequest(const QByteArray &method, const QNetworkRequest &request, const HttpLimits &limits)
+{
+    log(QStringLiteral("--> %1 %2").arg(QString::fromLatin1(method), request.url().toString()));
+    log(QStringLiteral("    options: responseType=json, followRedirects=true, maxRedirects=%1, persistentConnection=true, "
+                       "connectTimeout=%2ms, receiveTimeout=%3ms, sendTimeout=none, extra={}")
+                .arg(limits.maxRedirects)
+                .arg(limits.connectTimeout.count())
+                .arg(limits.receiveTimeout.count()));
+    for (const QByteArray &name : request.rawHeaderList())
+        log(QStringLiteral("    %1: %2").arg(QString::fromLatin1(name), QString::fromLatin1(request.rawHeader(name))));
+}
+
+void logResponse(QNetworkReply *reply, int redirects)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return;
+    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    log(QStringLiteral("<-- %1%2 %3").arg(status.toInt()).arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason,
+                                          reply->url().toString()));
+    if (redirects > 0)
+        log(QStringLiteral("    redirects: %1").arg(redirects));
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        log(QStringLiteral("    %1: %2").arg(QString::fromLatin1(name), QString::fromLatin1(value)));
+}
+
+RequestFailureKind classify(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return RequestFailureKind::ConnectTimeout;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return RequestFailureKind::ConnectionFailed;
+    default:
+        return RequestFailureKind::Other;
+    }
+}
+
+// What the request's own watchdogs decided, if anything.
+struct Watch
+{
+    std::optional<RequestFailure> abortedFor;
+    int redirects = 0;
+};
+
+} // namespace
+
+namespace HttpExchange {
+
+bool isJsonMediaType(const QByteArray &contentType)
+{
+    const QByteArray mediaType = contentType.split(';').first().trimmed().toLower();
+    return mediaType == "application/json" || mediaType == "text/json"
+            || (mediaType.contains('/') && mediaType.endsWith("+json"));
+}
+
+std::optional<HttpBody> decode(const QByteArray &contentType, const QByteArray &bytes, QString *why)
+{
+    HttpBody body;
+    if (!isJsonMediaType(contentType) || bytes.trimmed().isEmpty()) {
+        // An empty JSON body is no value at all rather than malformed JSON.
+        body.text = QString::fromUtf8(bytes);
+        return body;
+    }
+    body.isJson = true;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error == QJsonParseError::NoError) {
+        body.json = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+        return body;
+    }
+    // QJsonDocument takes only an object or an array at the top; a bare
+    // scalar such as null is still valid JSON.
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + bytes + "]");
+    if (wrapped.isArray() && wrapped.array().size() == 1) {
+        body.json = wrapped.array().first();
+        return body;
+    }
+    if (why)
+        *why = QStringLiteral("Invalid JSON in response (%1 at offset %2)").arg(error.errorString()).arg(error.offset);
+    return std::nullopt;
+}
+
+QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, QUrl url, HttpLimits limits)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(limits.maxRedirects);
+    request.setTransferTimeout(0); // our own watchdogs below tell connect and receive time-outs apart
+    logRequest(method, request, limits);
+
+    QNetworkReply *reply = client->sendCustomRequest(request, method);
+    auto watch = std::make_shared<Watch>();
+
+    auto abortFor = [reply, watch](RequestFailureKind kind, const QString &message) {
+        if (watch->abortedFor || reply->isFinished())
+            return;
+        watch->abortedFor = RequestFailure{kind, message, std::nullopt};
+        reply->abort();
+    };
+
+    auto *connectTimer = new QTimer(reply);
+    connectTimer->setSingleShot(true);
+    connectTimer->setInterval(limits.connectTimeout);
+    auto *receiveTimer = new QTimer(reply);
+    receiveTimer->setSingleShot(true);
+    receiveTimer->setInterval(limits.receiveTimeout);
+
+    QObject::connect(connectTimer, &QTimer::timeout, reply, [abortFor] {
+        abortFor(RequestFailureKind::ConnectTimeout, QStringLiteral("Connection timed out"));
+    });
+    QObject::connect(receiveTimer, &QTimer::timeout, reply, [abortFor] {
+        abortFor(RequestFailureKind::ReceiveTimeout, QStringLiteral("No response data in time"));
+    });
+    // The connection is up once the request has gone out; from then on the
+    // wait is for data, and every bit of data restarts it.
+    QObject::connect(reply, &QNetworkReply::requestSent, connectTimer, [connectTimer, receiveTimer] {
+        connectTimer->stop();
+        receiveTimer->start();
+    });
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, connectTimer, [connectTimer, receiveTimer] {
+        receiveTimer->stop();
+        connectTimer->start();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, receiveTimer, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [receiveTimer, abortFor, cap = limits.maxBodyBytes](qint64 received, qint64 total) {
+                         receiveTimer->start();
+                         if (received > cap || total > cap)
+                             abortFor(RequestFailureKind::Other,
+                                      QStringLiteral("Response larger than %1 bytes").arg(cap));
+                     });
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [watch](const QUrl &to) {
+        ++watch->redirects;
+        log(QStringLiteral("    redirected to %1").arg(to.toString()));
+    });
+    connectTimer->start();
+
+    co_await reply;
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
+    connectTimer->stop();
+    receiveTimer->stop();
+
+    HttpResult result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        result.statusCode = status.toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool redirectRefused = error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError;
+
+    if (watch->abortedFor) {
+        result.failure = watch->abortedFor;
+    } else if (status.isValid() && !redirectRefused && (result.statusCode < 200 || result.statusCode > 299)) {
+        result.failure = RequestFailure{RequestFailureKind::ErrorStatus, reply->errorString(), result.statusCode};
+    } else if (error != QNetworkReply::NoError) {
+        result.failure = RequestFailure{classify(error), reply->errorString(), std::nullopt};
+    } else {
+        QString why;
+        const auto body = decode(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll(), &why);
+        if (body)
+            result.body = *body;
+        else
+            result.failure = RequestFailure{RequestFailureKind::Other, why, std::nullopt};
+    }
+
+    if (result.failure) {
+        log(QStringLiteral("<!> %1 failed (%2): %3")
+                    .arg(url.toString(), kindName(result.failure->kind), result.failure->message));
+    }
+    logResponse(reply, watch->redirects);
+    co_return result;
+}
+
+} // namespace HttpExchange

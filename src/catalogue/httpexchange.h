@@ -1,0 +1,55 @@
+#pragma once
+
+#include "requestfailure.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+
+struct HttpLimits
+{
+    std::chrono::milliseconds connectTimeout{10'000};
+    std::chrono::milliseconds receiveTimeout{30'000};
+    qint64 maxBodyBytes = 8 * 1024 * 1024;
+    int maxRedirects = 5;
+};
+
+// A decoded response body: JSON when the server declared a JSON media type,
+// plain text otherwise.
+struct HttpBody
+{
+    bool isJson = false;
+    QJsonValue json; // undefined unless isJson
+    QString text;
+};
+
+struct HttpResult
+{
+    std::optional<RequestFailure> failure;
+    int statusCode = 0;
+    HttpBody body;
+};
+
+// One request on the shared client: time-outs for connecting and for waiting on
+// data told apart, a bounded body, at most maxRedirects redirects and never a
+// step down from https, every header (never a body) logged with "[API] ".
+namespace HttpExchange {
+
+[[nodiscard]] QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, QUrl url, HttpLimits limits);
+
+// JSON for "application/json", "text/json" and any "+json" subtype.
+[[nodiscard]] bool isJsonMediaType(const QByteArray &contentType);
+
+// Decodes a body by its content type; nothing with the reason when a JSON body
+// is malformed.
+[[nodiscard]] std::optional<HttpBody> decode(const QByteArray &contentType, const QByteArray &bytes, QString *why);
+
+} // namespace HttpExchange

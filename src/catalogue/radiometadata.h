@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// What a station is playing now, from the now-playing answer's "data" object.
+class RadioMetadata
+{
+    Q_GADGET
+    Q_PROPERTY(qint64 stationId MEMBER stationId CONSTANT)
+    Q_PROPERTY(QString title READ titleText CONSTANT)
+    Q_PROPERTY(QString artist READ artistText CONSTANT)
+    Q_PROPERTY(QString artwork READ artworkText CONSTANT)
+    Q_PROPERTY(QString nowPlayingText READ nowPlayingText CONSTANT)
+
+public:
+    qint64 stationId = 0;
+    std::optional<QString> title;
+    std::optional<QString> artist;
+    std::optional<QString> artwork;
+    std::optional<QString> icyName;
+
+    // Throws JsonParseError when a text member has another JSON type.
+    [[nodiscard]] static RadioMetadata fromJson(const QJsonObject &object, qint64 stationId);
+
+    [[nodiscard]] QString titleText() const { return title.value_or(QString()); }
+    [[nodiscard]] QString artistText() const { return artist.value_or(QString()); }
+    [[nodiscard]] QString artworkText() const { return artwork.value_or(QString()); }
+
+    [[nodiscard]] QString nowPlayingText() const;
+    [[nodiscard]] QString toString() const;
+
+    friend bool operator==(const RadioMetadata &, const RadioMetadata &) = default;
+};
+
+Q_DECLARE_METATYPE(RadioMetadata)

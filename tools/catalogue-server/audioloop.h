@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// An MP3 recording played in a loop as an endless live stream. The frames are
+// taken without the file's tags and info frame, so the loop joins cleanly.
+class AudioLoop
+{
+public:
+    // Empty when the file is missing or holds no MP3 frame.
+    static AudioLoop load(const QString &path, int kbitPerSecond);
+
+    [[nodiscard]] bool isEmpty() const { return m_frames.isEmpty(); }
+    [[nodiscard]] int bytesPerSecond() const { return m_kbit * 1000 / 8; }
+    // `length` bytes of the endless stream starting at `offset`.
+    [[nodiscard]] QByteArray slice(qint64 offset, qint64 length) const;
+
+    // The frame data of an MP3 file: ID3 tags and a leading Xing/Info frame removed.
+    [[nodiscard]] static QByteArray mp3Frames(const QByteArray &file);
+
+private:
+    QByteArray m_frames;
+    int m_kbit = 128;
+};

@@ -1,0 +1,221 @@
+#include "catalogueserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace {
+
+QByteArray json(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+void sendJson(HttpConnection *connection, int status, const QJsonObject &body)
+{
+    connection->respond(status, "application/json; charset=utf-8", json(body));
+}
+
+void sendError(HttpConnection *connection, int status, const QString &message)
+{
+    sendJson(connection, status, QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("error"), message}});
+}
+
+// A form-encoded query value: "+" is a space, "%2B" a plus.
+QString formValue(const QUrlQuery &query, const QString &key)
+{
+    QString encoded = query.queryItemValue(key, QUrl::FullyEncoded);
+    return QUrl::fromPercentEncoding(encoded.replace(u'+', QStringLiteral("%20")).toUtf8());
+}
+
+std::optional<qint64> idFrom(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+} // namespace
+
+CatalogueServer::CatalogueServer(const QString &mediaDir, QObject *parent)
+    : QObject(parent)
+    , m_http([this](const HttpRequest &request, HttpConnection *connection) { handle(request, connection); })
+{
+    const QDir dir(mediaDir);
+    for (const char *name : {"loop128-a.mp3", "loop128-b.mp3", "loop128-c.mp3"}) {
+        AudioLoop loop = AudioLoop::load(dir.filePath(QString::fromLatin1(name)), 128);
+        if (!loop.isEmpty())
+            m_loops128.append(loop);
+    }
+    m_loop64 = AudioLoop::load(dir.filePath(QStringLiteral("loop64.mp3")), 64);
+}
+
+bool CatalogueServer::hasAudio() const
+{
+    return !m_loops128.isEmpty() && !m_loop64.isEmpty();
+}
+
+void CatalogueServer::handle(const HttpRequest &request, HttpConnection *connection)
+{
+    QStringList parts = request.path.split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() >= 3 && parts[0] == QLatin1String("api") && parts[1] == QLatin1String("radio")) {
+        parts = parts.mid(2);
+        if (parts.first() == QLatin1String("stations")) {
+            handleStation(request, connection, parts.mid(1));
+            return;
+        }
+        if (parts.size() == 1 && parts.first() == QLatin1String("countries")) {
+            QJsonArray list;
+            for (const auto &[name, count] : m_catalogue.countries())
+                list.append(QJsonObject{{QStringLiteral("country"), name}, {QStringLiteral("count"), count}});
+            sendJson(connection, 200, {{QStringLiteral("data"), list}});
+            return;
+        }
+        if (parts.size() == 1 && parts.first() == QLatin1String("genres")) {
+            QJsonArray list;
+            for (const auto &[name, count] : m_catalogue.genres())
+                list.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("station_count"), count}});
+            sendJson(connection, 200, {{QStringLiteral("data"), list}});
+            return;
+        }
+        if (parts.size() == 2 && parts[0] == QLatin1String("artwork") && parts[1].endsWith(QLatin1String(".png"))) {
+            const auto index = idFrom(parts[1].chopped(4));
+            if (index && *index >= 0 && *index < 64) {
+                connection->respond(200, "image/png", SampleCatalogue::artworkPng(int(*index)));
+                return;
+            }
+        }
+    } else if (parts.size() == 2 && parts[0] == QLatin1String("listen")) {
+        handleListen(parts[1], connection);
+        return;
+    } else if (parts.size() >= 2 && parts[0] == QLatin1String("stream")) {
+        handleStream(parts.mid(1), connection);
+        return;
+    } else if (parts.size() == 2 && parts[0] == QLatin1String("radio")) {
+        connection->respond(200, "text/plain; charset=utf-8", "Tavuro Radio station page: " + parts[1].toUtf8() + '\n');
+        return;
+    }
+    sendError(connection, 404, QStringLiteral("Not found"));
+}
+
+void CatalogueServer::handleStation(const HttpRequest &request, HttpConnection *connection, const QStringList &parts)
+{
+    if (parts.isEmpty()) {
+        CatalogueQuery q;
+        q.search = formValue(request.query, QStringLiteral("search"));
+        q.genre = formValue(request.query, QStringLiteral("genre"));
+        q.country = formValue(request.query, QStringLiteral("country"));
+        q.sort = formValue(request.query, QStringLiteral("sort"));
+        q.page = request.query.queryItemValue(QStringLiteral("page")).toInt();
+        if (const int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt(); limit > 0)
+            q.limit = limit;
+        int total = 0;
+        QJsonArray list;
+        for (const SampleStation *s : m_catalogue.query(q, &total))
+            list.append(m_catalogue.toJson(*s, baseUrl()));
+        sendJson(connection, 200,
+                 {{QStringLiteral("data"), list}, {QStringLiteral("page"), std::max(q.page, 1)}, {QStringLiteral("total"), total}});
+        return;
+    }
+
+    const auto id = idFrom(parts[0]);
+    const SampleStation *station = id ? m_catalogue.find(*id) : nullptr;
+    if (!station) {
+        sendError(connection, 404, QStringLiteral("Station not found"));
+        return;
+    }
+    const QString action = parts.value(1);
+    if (parts.size() == 1 && request.method == "GET") {
+        sendJson(connection, 200, {{QStringLiteral("data"), m_catalogue.toJson(*station, baseUrl())}});
+    } else if (action == QLatin1String("now-playing") && request.method == "GET") {
+        const auto record = m_catalogue.nowPlaying(*station, m_clock(), baseUrl());
+        sendJson(connection, 200, {{QStringLiteral("data"), record ? QJsonValue(*record) : QJsonValue(QJsonValue::Null)}});
+    } else if (action == QLatin1String("favicon") && request.method == "GET") {
+        if (station->hasIcon)
+            connection->respond(200, "image/png", SampleCatalogue::artworkPng(int(station->id % 64)),
+                                {{"Cache-Control", "max-age=86400"}});
+        else
+            sendError(connection, 404, QStringLiteral("No icon"));
+    } else if (action == QLatin1String("vote") && request.method == "POST") {
+        if (const auto votes = m_catalogue.vote(station->id, request.peer))
+            sendJson(connection, 200, {{QStringLiteral("success"), true},
+                                       {QStringLiteral("data"), QJsonObject{{QStringLiteral("votes"), *votes}}}});
+        else
+            sendError(connection, 200, QStringLiteral("You have already voted for this station"));
+    } else if (action == QLatin1String("click") && request.method == "POST") {
+        m_catalogue.click(station->id);
+        sendJson(connection, 200, {{QStringLiteral("success"), true}});
+    } else {
+        sendError(connection, 404, QStringLiteral("Not found"));
+    }
+}
+
+void CatalogueServer::handleListen(const QString &what, HttpConnection *connection)
+{
+    const QString idText = what.section(u'.', 0, 0);
+    const QString kind = what.section(u'.', 1);
+    const auto id = idFrom(idText);
+    const SampleStation *station = id ? m_catalogue.find(*id) : nullptr;
+    if (!station) {
+        sendError(connection, 404, QStringLiteral("Station not found"));
+        return;
+    }
+    const QByteArray stream = (baseUrl() + QStringLiteral("/stream/") + idText + QStringLiteral(".mp3")).toUtf8();
+    const QByteArray title = station->displayName().toUtf8();
+    if (kind == QLatin1String("pls")) {
+        connection->respond(200, "audio/x-scpls",
+                            "[playlist]\nNumberOfEntries=1\nFile1=" + stream + "\nTitle1=" + title + "\nLength1=-1\nVersion=2\n");
+    } else if (kind == QLatin1String("m3u")) {
+        connection->respond(200, "audio/x-mpegurl", "#EXTM3U\n#EXTINF:-1," + title + '\n' + stream + '\n');
+    } else {
+        connection->respond(302, {}, {}, {{"Location", stream}});
+    }
+}
+
+void CatalogueServer::handleStream(const QStringList &parts, HttpConnection *connection)
+{
+    const auto id = idFrom(parts[0].section(u'.', 0, 0));
+    const SampleStation *station = id ? m_catalogue.find(*id) : nullptr;
+    if (!station || parts.size() > 1 || station->stream == SampleStation::Stream::Offline || !hasAudio()) {
+        connection->respond(404, "text/plain", "Stream not available\n");
+        return;
+    }
+    streamTo(connection, *station);
+}
+
+void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &station)
+{
+    const AudioLoop &loop = station.audioBitrate == 64 ? m_loop64 : m_loops128[station.id % m_loops128.size()];
+    connection->beginStream(200, {{"Content-Type", "audio/mpeg"},
+                                  {"Cache-Control", "no-cache, no-store"},
+                                  {"icy-name", station.displayName().toUtf8()},
+                                  {"icy-br", QByteArray::number(station.audioBitrate)}});
+
+    // Like a live station: every listener hears the same moment, and a new one
+    // gets a second of audio at once so that playback can start quickly.
+    const int rate = loop.bytesPerSecond();
+    const qint64 liveOffset = (QDateTime::currentMSecsSinceEpoch() * rate / 1000) - rate;
+    auto *timer = new QTimer(connection);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto sent = std::make_shared<qint64>(0);
+    auto pump = [connection, loop, rate, liveOffset, clock, sent] {
+        const qint64 due = rate + clock->elapsed() * rate / 1000;
+        if (due <= *sent)
+            return;
+        if (connection->bytesQueued() > 2 * rate) {
+            *sent = due; // a listener that cannot keep up misses audio, as on air
+            return;
+        }
+        if (!connection->write(loop.slice(liveOffset + *sent, due - *sent)))
+            connection->close();
+        *sent = due;
+    };
+    connect(timer, &QTimer::timeout, connection, pump);
+    timer->start(100);
+    pump();
+}
