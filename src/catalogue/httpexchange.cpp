@@ -136,7 +136,7 @@ QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, Q
     auto watch = std::make_shared<Watch>();
 
     auto abortFor = [reply, watch](RequestFailureKind kind, const QString &message) {
-        if (watch->abortedFor || reply->isFinished())
+        if (watch->abortedFor)
             return;
         watch->abortedFor = RequestFailure{kind, message, std::nullopt};
         reply->abort();
@@ -165,13 +165,18 @@ QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, Q
         receiveTimer->stop();
         connectTimer->start();
     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, receiveTimer, qOverload<>(&QTimer::start));
+    const qint64 cap = limits.maxBodyBytes;
+    const QString tooLarge = QStringLiteral("Response larger than %1 bytes").arg(cap);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, receiveTimer, abortFor, cap, tooLarge] {
+        receiveTimer->start();
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > cap)
+            abortFor(RequestFailureKind::Other, tooLarge);
+    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [receiveTimer, abortFor, cap = limits.maxBodyBytes](qint64 received, qint64 total) {
+                     [receiveTimer, abortFor, cap, tooLarge](qint64 received, qint64 total) {
                          receiveTimer->start();
                          if (received > cap || total > cap)
-                             abortFor(RequestFailureKind::Other,
-                                      QStringLiteral("Response larger than %1 bytes").arg(cap));
+                             abortFor(RequestFailureKind::Other, tooLarge);
                      });
     QObject::connect(reply, &QNetworkReply::redirected, reply, [watch](const QUrl &to) {
         ++watch->redirects;
@@ -198,6 +203,9 @@ QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, Q
         result.failure = RequestFailure{RequestFailureKind::ErrorStatus, reply->errorString(), result.statusCode};
     } else if (error != QNetworkReply::NoError) {
         result.failure = RequestFailure{classify(error), reply->errorString(), std::nullopt};
+    } else if (reply->bytesAvailable() > cap) {
+        // The whole answer came in one piece, before any progress report.
+        result.failure = RequestFailure{RequestFailureKind::Other, tooLarge, std::nullopt};
     } else {
         QString why;
         const auto body = decode(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll(), &why);

@@ -1,5 +1,6 @@
 #include "httpserver.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -125,10 +126,16 @@ void HttpConnection::fail(int status, const char *reason)
 
 HttpServer::HttpServer(Handler handler, QObject *parent)
     : QObject(parent)
+    , m_server(std::make_unique<QTcpServer>())
     , m_handler(std::move(handler))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    acceptConnections();
+}
+
+void HttpServer::acceptConnections()
+{
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             auto *connection = new HttpConnection(socket, this);
             connect(connection, &HttpConnection::requestReceived, this,
                     [this, connection](const HttpRequest &request) { m_handler(request, connection); });
@@ -136,19 +143,28 @@ HttpServer::HttpServer(Handler handler, QObject *parent)
     });
 }
 
+void HttpServer::useTls(const QSslConfiguration &configuration)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    m_server = std::move(server);
+    m_tls = true;
+    acceptConnections();
+}
+
 bool HttpServer::listen(quint16 port)
 {
-    return m_server.listen(QHostAddress::LocalHost, port);
+    return m_server->listen(QHostAddress::LocalHost, port);
 }
 
 quint16 HttpServer::port() const
 {
-    return m_server.serverPort();
+    return m_server->serverPort();
 }
 
 QString HttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 QByteArray HttpServer::reasonPhrase(int status)

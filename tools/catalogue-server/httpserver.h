@@ -11,7 +11,9 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 
+class QSslConfiguration;
 class QTcpSocket;
 
 struct HttpRequest
@@ -70,6 +72,8 @@ public:
 
     explicit HttpServer(Handler handler, QObject *parent = nullptr);
 
+    // Serves https with this certificate and key from the next listen on.
+    void useTls(const QSslConfiguration &configuration);
     // Listens on 127.0.0.1; port 0 picks a free port.
     bool listen(quint16 port = 0);
     [[nodiscard]] quint16 port() const;
@@ -78,6 +82,9 @@ public:
     static QByteArray reasonPhrase(int status);
 
 private:
-    QTcpServer m_server;
+    void acceptConnections();
+
+    std::unique_ptr<QTcpServer> m_server;
     Handler m_handler;
+    bool m_tls = false;
 };
