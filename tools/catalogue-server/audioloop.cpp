@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Length of the MPEG-1 Layer III frame whose header starts at `at`, or 0.
@@ -54,8 +56,20 @@ AudioLoop AudioLoop::load(const QString &path, int kbitPerSecond)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         loop.m_frames = mp3Frames(file.readAll());
+    for (qsizetype at = 0; at < loop.m_frames.size(); at += frameLength(loop.m_frames, at))
+        loop.m_frameStarts.append(at);
     loop.m_kbit = kbitPerSecond;
     return loop;
+}
+
+qint64 AudioLoop::frameStart(qint64 offset) const
+{
+    if (m_frames.isEmpty())
+        return offset;
+    const qint64 size = m_frames.size();
+    const qint64 within = offset % size;
+    const auto next = std::upper_bound(m_frameStarts.begin(), m_frameStarts.end(), within);
+    return offset - within + *(next - 1);
 }
 
 QByteArray AudioLoop::slice(qint64 offset, qint64 length) const

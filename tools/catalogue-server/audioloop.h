@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // An MP3 recording played in a loop as an endless live stream. The frames are
@@ -13,6 +14,9 @@ public:
 
     [[nodiscard]] bool isEmpty() const { return m_frames.isEmpty(); }
     [[nodiscard]] int bytesPerSecond() const { return m_kbit * 1000 / 8; }
+    // The start of the frame that `offset` falls in, so a listener's first
+    // bytes are a whole frame.
+    [[nodiscard]] qint64 frameStart(qint64 offset) const;
     // `length` bytes of the endless stream starting at `offset`.
     [[nodiscard]] QByteArray slice(qint64 offset, qint64 length) const;
 
@@ -21,5 +25,6 @@ public:
 
 private:
     QByteArray m_frames;
+    QList<qint64> m_frameStarts;
     int m_kbit = 128;
 };

@@ -198,7 +198,7 @@ void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &
     // Like a live station: every listener hears the same moment, and a new one
     // gets a second of audio at once so that playback can start quickly.
     const int rate = loop.bytesPerSecond();
-    const qint64 liveOffset = (QDateTime::currentMSecsSinceEpoch() * rate / 1000) - rate;
+    const qint64 liveOffset = loop.frameStart((QDateTime::currentMSecsSinceEpoch() * rate / 1000) - rate);
     auto *timer = new QTimer(connection);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
