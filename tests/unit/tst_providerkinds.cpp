@@ -1,1 +1,210 @@
-int main(){}
+#include "app/providerkinds.h"
+#include "app/providerscope.h"
+#include "catalogue/apiconfig.h"
+
+#include <QCoro/QCoroTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Counter
+{
+    int value = 0;
+};
+
+struct FakePlayerState
+{
+    QString playback = QStringLiteral("idle");
+};
+
+// A controller of the kind the app's controllers are.
+class FakeController : public StateNotifier<FakePlayerState>
+{
+public:
+    void report(const QString &playback) { setState({playback}); }
+};
+
+} // namespace
+
+class ProviderKindsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sharedObjectIsBuiltOnceOnFirstRead();
+    void disposeHookRunsOnlyWhenDiscarded();
+    void controllerNotifiesOnEveryReplacement();
+    void derivedValueNotifiesOnlyOnChange();
+    void keyedEntriesAreMadeOnceAndKept();
+    void oneShotLoadRunsOnce();
+    void scopeHoldsOneApiServiceAndDisposesIt();
+    void baseUrlSetting_data();
+    void baseUrlSetting();
+    void deploymentFile();
+};
+
+void ProviderKindsTest::sharedObjectIsBuiltOnceOnFirstRead()
+{
+    int built = 0;
+    SharedProvider<Counter> provider([&built] {
+        ++built;
+        return std::make_unique<Counter>();
+    });
+    QVERIFY(!provider.exists());
+    QCOMPARE(built, 0);
+    Counter *first = provider.read();
+    QCOMPARE(provider.read(), first);
+    QCOMPARE(built, 1);
+}
+
+void ProviderKindsTest::disposeHookRunsOnlyWhenDiscarded()
+{
+    QStringList disposed;
+    {
+        SharedProvider<Counter> unused([] { return std::make_unique<Counter>(); },
+                                       [&disposed](Counter &) { disposed << "unused"; });
+        SharedProvider<Counter> used([] { return std::make_unique<Counter>(); },
+                                     [&disposed](Counter &c) { disposed << QString::number(c.value); });
+        used.read()->value = 7;
+        QVERIFY(disposed.isEmpty());
+    }
+    // Nothing was made for the unused provider, so nothing is disposed.
+    QCOMPARE(disposed, QStringList{"7"});
+}
+
+void ProviderKindsTest::controllerNotifiesOnEveryReplacement()
+{
+    FakeController controller;
+    QSignalSpy spy(&controller, &Notifier::stateChanged);
+    controller.report("loading");
+    controller.report("loading"); // equal content still notifies
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(controller.state().playback, "loading");
+}
+
+void ProviderKindsTest::derivedValueNotifiesOnlyOnChange()
+{
+    FakeController player;
+    DerivedValue isPlaying([&player] { return QVariant(player.state().playback == "playing"); });
+    isPlaying.watch(&player, &Notifier::stateChanged);
+    QSignalSpy spy(&isPlaying, &DerivedValue::valueChanged);
+
+    player.report("loading");
+    QCOMPARE(spy.count(), 0);
+    player.report("playing");
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(isPlaying.value(), true);
+    player.report("playing");
+    QCOMPARE(spy.count(), 1);
+    player.report("paused");
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(isPlaying.value(), false);
+}
+
+void ProviderKindsTest::keyedEntriesAreMadeOnceAndKept()
+{
+    FakeController favourites; // playback holds a comma-separated id list here
+    KeyedDerivedValue isFavorite(
+            [&favourites](qint64 id) { return QVariant(favourites.state().playback.split(',').contains(QString::number(id))); },
+            [&favourites](DerivedValue &entry) { entry.watch(&favourites, &Notifier::stateChanged); });
+
+    DerivedValue *five = isFavorite.entry(5);
+    QCOMPARE(isFavorite.entry(5), five);
+    QCOMPARE(five->value(), false);
+    QSignalSpy spy(five, &DerivedValue::valueChanged);
+    DerivedValue *six = isFavorite.entry(6);
+    favourites.report("5");
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(five->value(), true);
+    QCOMPARE(six->value(), false);
+    favourites.report("");
+    QCOMPARE(isFavorite.size(), 2);
+    QCOMPARE(five->value(), false);
+}
+
+void ProviderKindsTest::oneShotLoadRunsOnce()
+{
+    int runs = 0;
+    OneShotLoad load([&runs]() -> QCoro::Task<QVariantList> {
+        ++runs;
+        QTimer timer;
+        timer.start(20);
+        co_await timer;
+        co_return QVariantList{1, 2};
+    });
+    QVERIFY(load.loading());
+    QSignalSpy spy(&load, &OneShotLoad::changed);
+    QVERIFY(spy.wait(2000));
+    QVERIFY(!load.loading());
+    QCOMPARE(load.items(), (QVariantList{1, 2}));
+    QTest::qWait(50);
+    QCOMPARE(runs, 1);
+    QCOMPARE(spy.count(), 1);
+}
+
+void ProviderKindsTest::scopeHoldsOneApiServiceAndDisposesIt()
+{
+    auto scope = std::make_unique<ProviderScope>(ApiConfig(QStringLiteral("http://127.0.0.1:9")));
+    QVERIFY(!scope->apiServiceProvider.exists());
+    ApiService *api = scope->apiServiceProvider.read();
+    QCOMPARE(scope->apiServiceProvider.read(), api);
+    QCOMPARE(api->config().baseUrl(), "http://127.0.0.1:9");
+    QPointer<ApiService> watch(api);
+    scope.reset();
+    QVERIFY(watch.isNull());
+}
+
+void ProviderKindsTest::baseUrlSetting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // empty: rejected
+    QTest::newRow("https") << "https://catalogue.example" << "https://catalogue.example";
+    QTest::newRow("https with port and slash") << "https://catalogue.example:8443/" << "https://catalogue.example:8443";
+    QTest::newRow("loopback http") << "http://127.0.0.1:8765" << "http://127.0.0.1:8765";
+    QTest::newRow("localhost http") << "http://localhost:8765" << "http://localhost:8765";
+    QTest::newRow("ipv6 loopback http") << "http://[::1]:8765" << "http://[::1]:8765";
+    QTest::newRow("plain http elsewhere") << "http://catalogue.example" << "";
+    QTest::newRow("other scheme") << "ftp://catalogue.example" << "";
+    QTest::newRow("file") << "file:///etc/passwd" << "";
+    QTest::newRow("path") << "https://catalogue.example/api" << "";
+    QTest::newRow("query") << "https://catalogue.example?x=1" << "";
+    QTest::newRow("user info") << "https://user:pw@catalogue.example" << "";
+    QTest::newRow("relative") << "catalogue.example" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void ProviderKindsTest::baseUrlSetting()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QString why;
+    const auto url = ApiConfig::validBaseUrl(text, &why);
+    QCOMPARE(url.value_or(QString()), expected);
+    QCOMPARE(why.isEmpty(), url.has_value());
+    if (url)
+        QCOMPARE(ApiConfig(*url).favicon(9007199254740993LL), *url + "/api/radio/stations/9007199254740993/favicon");
+}
+
+void ProviderKindsTest::deploymentFile()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("tavuro-radio.ini");
+    QCOMPARE(ApiConfig::fromDeploymentFile(ini).baseUrl(), ApiConfig::builtInBaseUrl());
+
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[server]\nbaseUrl=http://127.0.0.1:8765/\n");
+    file.close();
+    QCOMPARE(ApiConfig::fromDeploymentFile(ini).baseUrl(), "http://127.0.0.1:8765");
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[server]\nbaseUrl=http://catalogue.example\n");
+    file.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[Main\\] Ignoring server baseUrl in .*must use https"));
+    QCOMPARE(ApiConfig::fromDeploymentFile(ini).baseUrl(), ApiConfig::builtInBaseUrl());
+}
+
+QTEST_GUILESS_MAIN(ProviderKindsTest)
+#include "tst_providerkinds.moc"
