@@ -1,0 +1,213 @@
+#include "audioservice.h"
+
+#include "playbacklog.h"
+
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcPlayback, "tavuro.playback")
+
+namespace {
+
+void log(const QString &line)
+{
+    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] ") + line;
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QCoro::Task<> sleep(std::chrono::milliseconds duration)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await timer;
+}
+
+} // namespace
+
+AudioService::AudioService(std::unique_ptr<StreamPlayer> player, AudioTimings timings, QObject *parent)
+    : QObject(parent)
+    , m_player(std::move(player))
+    , m_timings(timings)
+{
+    initPlayerListeners();
+}
+
+AudioService::~AudioService() = default;
+
+void AudioService::initPlayerListeners()
+{
+    connect(m_player.get(), &StreamPlayer::stateChanged, this, [this](StreamPlayerState s) {
+        switch (s.phase) {
+        case ProcessingPhase::loading:
+        case ProcessingPhase::buffering:
+            updateState(PlaybackState::loading);
+            break;
+        case ProcessingPhase::ready:
+            updateState(s.playing ? PlaybackState::playing : PlaybackState::paused);
+            break;
+        case ProcessingPhase::completed:
+            updateState(PlaybackState::stopped);
+            break;
+        case ProcessingPhase::idle:
+            updateState(PlaybackState::idle);
+            break;
+        }
+    });
+    connect(m_player.get(), &StreamPlayer::playbackError, this, [this](const QString &message) {
+        m_lastError = QStringLiteral("Playback error: ") + message;
+        Q_EMIT errorOccurred(*m_lastError);
+        updateState(PlaybackState::error);
+    });
+    connect(m_player.get(), &StreamPlayer::volumeChanged, this, &AudioService::volumeChanged);
+}
+
+void AudioService::updateState(PlaybackState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+void AudioService::fail(const QString &message)
+{
+    m_lastError = message;
+    Q_EMIT errorOccurred(message);
+}
+
+double AudioService::volume() const
+{
+    return m_player ? m_player->volume() : 1.0;
+}
+
+QCoro::Task<> AudioService::play(RadioStation station)
+{
+    co_await attempt(std::move(station), 0, ++m_request);
+}
+
+QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint64 request)
+{
+    QPointer<AudioService> self(this);
+    const int n = retryCount + 1;
+    m_lastError.reset();
+    m_currentStation = station;
+    Q_EMIT stationChanged(station);
+    updateState(PlaybackState::loading);
+
+    const QString address = station.streamUrl();
+    log(QStringLiteral("Playing: %1 (attempt %2)").arg(address).arg(n));
+
+    std::optional<QString> failure;
+    try {
+        co_await m_player->stop();
+        if (!self || superseded(request))
+            co_return;
+        log(QStringLiteral("Stopped previous playback"));
+        co_await m_player->setSource(address);
+        if (!self || superseded(request))
+            co_return;
+        log(QStringLiteral("URL set, calling play()..."));
+        co_await m_player->play();
+        if (!self || superseded(request))
+            co_return;
+        log(QStringLiteral("play() called, waiting for stream..."));
+
+        for (int i = 0; i < m_timings.checks && !failure; ++i) {
+            co_await sleep(m_timings.checkInterval);
+            if (!self || superseded(request))
+                co_return;
+            const StreamPlayerState s = m_player->currentState();
+            log(QStringLiteral("Check %1: processing=%2, playing=%3").arg(i).arg(processingPhaseName(s.phase), boolText(s.playing)));
+            if (s.phase == ProcessingPhase::ready && s.playing) {
+                log(QStringLiteral("Playback started successfully"));
+                co_return;
+            }
+            if (s.phase == ProcessingPhase::idle && !s.playing && i > 2)
+                failure = QStringLiteral("Exception: Stream failed to connect");
+        }
+        if (!failure && !m_player->playing())
+            failure = QStringLiteral("Exception: Playback did not start within timeout");
+    } catch (const StreamPlayerError &error) {
+        failure = error.toString();
+    }
+    if (!self || superseded(request) || !failure)
+        co_return;
+
+    log(QStringLiteral("Error (attempt %1): %2").arg(n).arg(*failure));
+    if (retryCount < m_timings.maxRetries) {
+        log(QStringLiteral("Retrying... (%1/%2)").arg(n).arg(m_timings.maxRetries));
+        co_await sleep(m_timings.retryDelay);
+        if (!self || superseded(request))
+            co_return;
+        co_await attempt(std::move(station), retryCount + 1, request);
+        co_return;
+    }
+    fail(QStringLiteral("Failed to play station: ") + *failure);
+    updateState(PlaybackState::error);
+    log(QStringLiteral("All retries failed: ") + *failure);
+}
+
+QCoro::Task<> AudioService::pause()
+{
+    if (!m_player)
+        co_return;
+    try {
+        co_await m_player->pause();
+    } catch (const StreamPlayerError &error) {
+        fail(QStringLiteral("Failed to pause playback: ") + error.toString());
+    }
+}
+
+QCoro::Task<> AudioService::resume()
+{
+    if (!m_player || !m_currentStation)
+        co_return;
+    QPointer<AudioService> self(this);
+    try {
+        co_await m_player->play();
+    } catch (const StreamPlayerError &error) {
+        if (!self)
+            co_return;
+        fail(QStringLiteral("Failed to resume playback: ") + error.toString());
+        updateState(PlaybackState::error);
+    }
+}
+
+QCoro::Task<> AudioService::stop()
+{
+    if (!m_player)
+        co_return;
+    ++m_request; // a start-up still under way gives way to the stop
+    QPointer<AudioService> self(this);
+    try {
+        co_await m_player->stop();
+        if (self)
+            updateState(PlaybackState::stopped);
+    } catch (const StreamPlayerError &error) {
+        if (self)
+            fail(QStringLiteral("Failed to stop playback: ") + error.toString());
+    }
+}
+
+QCoro::Task<> AudioService::setVolume(double volume)
+{
+    if (!m_player)
+        co_return;
+    co_await m_player->setVolume(std::clamp(volume, 0.0, 1.0));
+}
+
+void AudioService::dispose()
+{
+    ++m_request;
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player.release()->deleteLater();
+    }
+}

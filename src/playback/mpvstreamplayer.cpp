@@ -1,0 +1,269 @@
+#include "mpvstreamplayer.h"
+
+#include "playbacklog.h"
+
+#include <QCoro/QCoroSignal>
+#include <QUrl>
+
+#include <mpv/client.h>
+
+#include <clocale>
+
+namespace {
+
+// Options set before mpv starts. Every one must be accepted: an option this
+// libmpv does not know is an error, not something to run without.
+const char *const LockedDownOptions[][2] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"terminal", "no"},
+    {"vid", "no"},
+    {"video", "no"},
+    {"idle", "yes"},
+    {"pause", "yes"},
+    {"tls-verify", "yes"},
+    {"load-unsafe-playlists", "no"},
+    {"network-timeout", "12"},
+    {"cache", "yes"},
+    {"demuxer-max-bytes", "8MiB"},
+    {"demuxer-max-back-bytes", "1MiB"},
+    {"demuxer-readahead-secs", "2"},
+    {"cache-pause-initial", "no"},
+    {"audio-display", "no"},
+    {"user-agent", "TavuroRadio/1.0"},
+};
+
+constexpr int StableSeconds = 30; // playing this long resets the reconnect count
+
+enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty };
+
+} // namespace
+
+MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
+    : StreamPlayer(parent)
+    , m_options(std::move(options))
+{
+    // libmpv refuses to start unless numbers are formatted the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    m_mpv = mpv_create();
+    if (!m_mpv)
+        qFatal("[AudioService] Could not create the audio player");
+    for (const auto &[name, value] : LockedDownOptions) {
+        if (const int error = mpv_set_option_string(m_mpv, name, value); error < 0)
+            qFatal("[AudioService] Audio player refused option %s: %s", name, mpv_error_string(error));
+    }
+    const QByteArray ao = m_options.audioOutput.toUtf8();
+    if (const int error = mpv_set_option_string(m_mpv, "ao", ao.constData()); error < 0)
+        qFatal("[AudioService] Audio player refused output %s: %s", ao.constData(), mpv_error_string(error));
+    if (const int error = mpv_initialize(m_mpv); error < 0)
+        qFatal("[AudioService] Could not start the audio player: %s", mpv_error_string(error));
+
+    mpv_observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
+    // Called on mpv's own threads: only hand over to the event loop.
+    mpv_set_wakeup_callback(
+            m_mpv,
+            [](void *self) {
+                QMetaObject::invokeMethod(static_cast<MpvStreamPlayer *>(self), &MpvStreamPlayer::drainEvents,
+                                          Qt::QueuedConnection);
+            },
+            this);
+
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
+        if (!m_source.isEmpty())
+            command({"loadfile", m_source.toUtf8().constData(), "replace"});
+    });
+}
+
+MpvStreamPlayer::~MpvStreamPlayer()
+{
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+}
+
+bool MpvStreamPlayer::isPlayableAddress(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            && !parsed.host().isEmpty();
+}
+
+void MpvStreamPlayer::command(std::initializer_list<const char *> args)
+{
+    std::vector<const char *> argv(args);
+    argv.push_back(nullptr);
+    mpv_command_async(m_mpv, 0, argv.data());
+}
+
+void MpvStreamPlayer::setPhase(ProcessingPhase phase)
+{
+    if (m_state.phase == phase)
+        return;
+    m_state.phase = phase;
+    Q_EMIT stateChanged(m_state);
+}
+
+void MpvStreamPlayer::setPlaying(bool playing)
+{
+    if (m_state.playing == playing)
+        return;
+    m_state.playing = playing;
+    Q_EMIT stateChanged(m_state);
+}
+
+QCoro::Task<> MpvStreamPlayer::setSource(QString url)
+{
+    if (!isPlayableAddress(url))
+        throw StreamPlayerError(QStringLiteral("Unsupported stream address (only http and https streams play)"));
+    m_reconnectTimer.stop();
+    m_source = url;
+    m_started = false;
+    m_reconnects = 0;
+    m_loading = true;
+    int paused = 1;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused);
+    setPlaying(false);
+    setPhase(ProcessingPhase::loading);
+    const QByteArray address = url.toUtf8();
+    command({"loadfile", address.constData(), "replace"});
+
+    const auto result = co_await qCoro(this, &MpvStreamPlayer::loadFinished, m_options.openTimeout);
+    if (!result) {
+        m_loading = false;
+        command({"stop"});
+        throw StreamPlayerError(QStringLiteral("Stream did not open in time"));
+    }
+    if (!result->isEmpty())
+        throw StreamPlayerError(*result);
+}
+
+QCoro::Task<> MpvStreamPlayer::play()
+{
+    int paused = 0;
+    if (const int error = mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused); error < 0)
+        throw StreamPlayerError(QString::fromUtf8(mpv_error_string(error)));
+    setPlaying(true);
+    co_return;
+}
+
+QCoro::Task<> MpvStreamPlayer::pause()
+{
+    int paused = 1;
+    if (const int error = mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused); error < 0)
+        throw StreamPlayerError(QString::fromUtf8(mpv_error_string(error)));
+    setPlaying(false);
+    co_return;
+}
+
+QCoro::Task<> MpvStreamPlayer::stop()
+{
+    m_reconnectTimer.stop();
+    m_source.clear();
+    if (m_loading) {
+        m_loading = false;
+        Q_EMIT loadFinished(QStringLiteral("Playback stopped"));
+    }
+    const bool wasActive = m_state.phase != ProcessingPhase::idle;
+    int paused = 1;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused);
+    setPlaying(false);
+    if (wasActive) {
+        command({"stop"});
+        co_await qCoro(this, &MpvStreamPlayer::stopped, std::chrono::milliseconds(2000));
+    }
+    setPhase(ProcessingPhase::idle);
+}
+
+QCoro::Task<> MpvStreamPlayer::setVolume(double volume)
+{
+    double percent = volume * 100.0;
+    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
+    co_return;
+}
+
+void MpvStreamPlayer::reconnect()
+{
+    setPhase(ProcessingPhase::buffering);
+    const auto delay = m_options.reconnectDelay * (1 << std::min(m_reconnects, 4));
+    ++m_reconnects;
+    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Stream dropped, reconnecting in %1 ms (%2/%3)")
+                                            .arg(delay.count())
+                                            .arg(m_reconnects)
+                                            .arg(m_options.reconnectAttempts);
+    m_reconnectTimer.start(delay);
+}
+
+void MpvStreamPlayer::drainEvents()
+{
+    while (m_mpv) {
+        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        switch (event->event_id) {
+        case MPV_EVENT_START_FILE:
+            if (m_state.phase == ProcessingPhase::idle || m_state.phase == ProcessingPhase::completed)
+                setPhase(ProcessingPhase::loading);
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            if (m_loading) {
+                m_loading = false;
+                Q_EMIT loadFinished(QString());
+            }
+            setPhase(ProcessingPhase::buffering);
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            m_started = true;
+            setPhase(ProcessingPhase::ready);
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto *end = static_cast<mpv_event_end_file *>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_REDIRECT || end->reason == MPV_END_FILE_REASON_STOP
+                || end->reason == MPV_END_FILE_REASON_QUIT) {
+                if (end->reason != MPV_END_FILE_REASON_REDIRECT)
+                    Q_EMIT stopped();
+                break;
+            }
+            const QString reason = end->reason == MPV_END_FILE_REASON_ERROR
+                    ? QString::fromUtf8(mpv_error_string(end->error))
+                    : QStringLiteral("stream ended before it played");
+            if (m_loading) {
+                m_loading = false;
+                setPhase(ProcessingPhase::idle);
+                Q_EMIT loadFinished(reason);
+            } else if (m_started || m_reconnects > 0) {
+                // A live station never ends: this is a drop, so reopen it for a while.
+                if (m_reconnects < m_options.reconnectAttempts && !m_source.isEmpty()) {
+                    reconnect();
+                } else {
+                    m_source.clear();
+                    setPhase(ProcessingPhase::idle);
+                    Q_EMIT playbackError(QStringLiteral("Stream connection lost (") + reason + QLatin1Char(')'));
+                }
+            }
+            break;
+        }
+        case MPV_EVENT_IDLE:
+            if (!m_loading && !m_reconnectTimer.isActive() && m_state.phase != ProcessingPhase::buffering)
+                setPhase(ProcessingPhase::idle);
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto *property = static_cast<mpv_event_property *>(event->data);
+            if (event->reply_userdata == VolumeProperty && property->format == MPV_FORMAT_DOUBLE) {
+                m_volume = *static_cast<double *>(property->data) / 100.0;
+                Q_EMIT volumeChanged(m_volume);
+            } else if (event->reply_userdata == PausedForCacheProperty && property->format == MPV_FORMAT_FLAG
+                       && m_started) {
+                setPhase(*static_cast<int *>(property->data) ? ProcessingPhase::buffering : ProcessingPhase::ready);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}

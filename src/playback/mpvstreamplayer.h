@@ -1,0 +1,65 @@
+#pragma once
+
+#include "streamplayer.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+
+struct mpv_handle;
+
+struct MpvOptions
+{
+    QString audioOutput = QStringLiteral("auto"); // "null" in tests, "pulse" for a private sink
+    std::chrono::milliseconds openTimeout{15'000}; // bound on setSource
+    int reconnectAttempts = 3; // a live stream that drops is reopened this often
+    std::chrono::milliseconds reconnectDelay{1'000}; // doubled after each try
+};
+
+// The stream player on libmpv, embedded locked down: no config files,
+// scripts, youtube-dl, input bindings or terminal; certificates verified; a
+// bounded cache; only http and https addresses.
+class MpvStreamPlayer : public StreamPlayer
+{
+    Q_OBJECT
+
+public:
+    explicit MpvStreamPlayer(MpvOptions options = {}, QObject *parent = nullptr);
+    ~MpvStreamPlayer() override;
+
+    [[nodiscard]] StreamPlayerState currentState() const override { return m_state; }
+    [[nodiscard]] double volume() const override { return m_volume; }
+
+    QCoro::Task<> stop() override;
+    QCoro::Task<> setSource(QString url) override;
+    QCoro::Task<> play() override;
+    QCoro::Task<> pause() override;
+    QCoro::Task<> setVolume(double volume) override;
+
+    // Accepted stream addresses: http or https with a host.
+    [[nodiscard]] static bool isPlayableAddress(const QString &url);
+
+Q_SIGNALS:
+    // Internal: a load finished (empty text) or failed (the reason).
+    void loadFinished(QString failure);
+    void stopped();
+
+private:
+    void drainEvents();
+    void setPhase(ProcessingPhase phase);
+    void setPlaying(bool playing);
+    void command(std::initializer_list<const char *> args);
+    void reconnect();
+
+    MpvOptions m_options;
+    mpv_handle *m_mpv = nullptr;
+    StreamPlayerState m_state;
+    double m_volume = 1.0;
+    QString m_source;
+    bool m_loading = false; // a setSource is waiting
+    bool m_started = false; // the current source has played
+    int m_reconnects = 0;
+    QTimer m_reconnectTimer;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <stdexcept>
+
+// How far the platform player has got with the current stream.
+enum class ProcessingPhase { idle, loading, buffering, ready, completed };
+
+[[nodiscard]] QString processingPhaseName(ProcessingPhase phase);
+
+struct StreamPlayerState
+{
+    bool playing = false;
+    ProcessingPhase phase = ProcessingPhase::idle;
+
+    friend bool operator==(const StreamPlayerState &, const StreamPlayerState &) = default;
+};
+Q_DECLARE_METATYPE(StreamPlayerState)
+
+// A failure of the platform player; its text form is what the listener sees
+// after "Failed to play station: ".
+class StreamPlayerError : public std::runtime_error
+{
+public:
+    explicit StreamPlayerError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+    [[nodiscard]] QString toString() const { return QStringLiteral("PlayerException: ") + QString::fromUtf8(what()); }
+};
+
+// The audio stream player the app plays through. Operations complete on the
+// event loop; setSource, play, pause and stop throw StreamPlayerError.
+class StreamPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] virtual StreamPlayerState currentState() const = 0;
+    [[nodiscard]] bool playing() const { return currentState().playing; }
+    [[nodiscard]] virtual double volume() const = 0;
+
+    virtual QCoro::Task<> stop() = 0;
+    // Completes when the stream is open; throws when it cannot be opened.
+    virtual QCoro::Task<> setSource(QString url) = 0;
+    virtual QCoro::Task<> play() = 0;
+    virtual QCoro::Task<> pause() = 0;
+    virtual QCoro::Task<> setVolume(double volume) = 0;
+
+Q_SIGNALS:
+    // Whenever the playing flag or the phase changes.
+    void stateChanged(StreamPlayerState state);
+    // A failure while a stream plays.
+    void playbackError(QString message);
+    void volumeChanged(double volume);
+};
