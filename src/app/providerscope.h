@@ -2,6 +2,7 @@
 
 #include "catalogue/apiconfig.h"
 #include "catalogue/apiservice.h"
+#include "playback/audioservice.h"
 #include "providerkinds.h"
 
 // The composition root: every shared service, controller and derived value of
@@ -24,4 +25,5 @@ private:
 public:
     // Declared in dependency order, so that destruction runs dependents first.
     SharedProvider<ApiService> apiServiceProvider;
+    SharedProvider<AudioService> audioServiceProvider;
 };
