@@ -125,9 +125,7 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
     m_started = false;
     m_reconnects = 0;
     m_loading = true;
-    int paused = 1;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused);
-    setPlaying(false);
+    setPaused(true); // loaded first, started by play()
     setPhase(ProcessingPhase::loading);
     const QByteArray address = url.toUtf8();
     command({"loadfile", address.constData(), "replace"});
@@ -142,21 +140,23 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
         throw StreamPlayerError(*result);
 }
 
+void MpvStreamPlayer::setPaused(bool paused)
+{
+    int flag = paused ? 1 : 0;
+    if (const int error = mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag); error < 0)
+        throw StreamPlayerError(QString::fromUtf8(mpv_error_string(error)));
+    setPlaying(!paused);
+}
+
 QCoro::Task<> MpvStreamPlayer::play()
 {
-    int paused = 0;
-    if (const int error = mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused); error < 0)
-        throw StreamPlayerError(QString::fromUtf8(mpv_error_string(error)));
-    setPlaying(true);
+    setPaused(false);
     co_return;
 }
 
 QCoro::Task<> MpvStreamPlayer::pause()
 {
-    int paused = 1;
-    if (const int error = mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused); error < 0)
-        throw StreamPlayerError(QString::fromUtf8(mpv_error_string(error)));
-    setPlaying(false);
+    setPaused(true);
     co_return;
 }
 
@@ -169,9 +169,7 @@ QCoro::Task<> MpvStreamPlayer::stop()
         Q_EMIT loadFinished(QStringLiteral("Playback stopped"));
     }
     const bool wasActive = m_state.phase != ProcessingPhase::idle;
-    int paused = 1;
-    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused);
-    setPlaying(false);
+    setPaused(true);
     if (wasActive) {
         command({"stop"});
         co_await qCoro(this, &MpvStreamPlayer::stopped, std::chrono::milliseconds(2000));

@@ -50,6 +50,8 @@ private:
     void drainEvents();
     void setPhase(ProcessingPhase phase);
     void setPlaying(bool playing);
+    // Asks mpv to pause or play; throws when it refuses.
+    void setPaused(bool paused);
     void command(std::initializer_list<const char *> args);
     void reconnect();
 
