@@ -8,6 +8,8 @@ ProviderScope::ProviderScope(ApiConfig config)
                          [](ApiService &service) { service.dispose(); })
     , audioServiceProvider([] { return std::make_unique<AudioService>(std::make_unique<MpvStreamPlayer>()); },
                            [](AudioService &service) { service.dispose(); })
+    , metadataServiceProvider([this] { return std::make_unique<MetadataService>(apiServiceProvider.read()); },
+                              [](MetadataService &service) { service.dispose(); })
 {
 }
 

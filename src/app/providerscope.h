@@ -3,6 +3,7 @@
 #include "catalogue/apiconfig.h"
 #include "catalogue/apiservice.h"
 #include "playback/audioservice.h"
+#include "playback/metadataservice.h"
 #include "providerkinds.h"
 
 // The composition root: every shared service, controller and derived value of
@@ -26,4 +27,5 @@ public:
     // Declared in dependency order, so that destruction runs dependents first.
     SharedProvider<ApiService> apiServiceProvider;
     SharedProvider<AudioService> audioServiceProvider;
+    SharedProvider<MetadataService> metadataServiceProvider;
 };

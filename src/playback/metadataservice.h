@@ -1,0 +1,49 @@
+#pragma once
+
+#include "catalogue/apiservice.h"
+#include "catalogue/radiometadata.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+// Keeps the now-playing record of the station being played up to date: asks
+// the server at once and then every 15 seconds, and announces each record.
+class MetadataService : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds DefaultPollInterval{15'000};
+
+    explicit MetadataService(ApiService *api, std::chrono::milliseconds pollInterval = DefaultPollInterval,
+                             QObject *parent = nullptr);
+
+    void startPolling(qint64 stationId);
+    void stopPolling();
+    void clearMetadata(bool broadcast = true);
+    void dispose();
+
+    [[nodiscard]] bool isPolling() const { return m_polling; }
+    [[nodiscard]] std::optional<qint64> polledStationId() const { return m_stationId; }
+    [[nodiscard]] std::optional<RadioMetadata> currentMetadata() const { return m_current; }
+
+Q_SIGNALS:
+    // A new record, or nothing when the record was cleared.
+    void metadataChanged(std::optional<RadioMetadata> metadata);
+
+private:
+    QCoro::Task<> fetchMetadata();
+
+    ApiService *m_api;
+    std::chrono::milliseconds m_pollInterval;
+    QTimer *m_timer = nullptr;
+    std::optional<qint64> m_stationId;
+    std::optional<RadioMetadata> m_current;
+    bool m_polling = false;
+    bool m_disposed = false;
+};
