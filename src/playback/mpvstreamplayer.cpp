@@ -216,6 +216,7 @@ void MpvStreamPlayer::drainEvents()
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             m_started = true;
+            m_playingSince.start();
             setPhase(ProcessingPhase::ready);
             break;
         case MPV_EVENT_END_FILE: {
@@ -234,7 +235,11 @@ void MpvStreamPlayer::drainEvents()
                 setPhase(ProcessingPhase::idle);
                 Q_EMIT loadFinished(reason);
             } else if (m_started || m_reconnects > 0) {
-                // A live station never ends: this is a drop, so reopen it for a while.
+                // A live station never ends: this is a drop, so reopen it for a
+                // while. A stream that had been playing steadily starts afresh.
+                if (m_playingSince.isValid() && m_playingSince.elapsed() > StableSeconds * 1000)
+                    m_reconnects = 0;
+                m_playingSince.invalidate();
                 if (m_reconnects < m_options.reconnectAttempts && !m_source.isEmpty()) {
                     reconnect();
                 } else {

@@ -2,6 +2,7 @@
 
 #include "streamplayer.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -64,4 +65,5 @@ private:
     bool m_started = false; // the current source has played
     int m_reconnects = 0;
     QTimer m_reconnectTimer;
+    QElapsedTimer m_playingSince;
 };
