@@ -1,6 +1,5 @@
 #include "catalogue/apiservice.h"
 #include "catalogueserver.h"
-#include "logcapture.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
@@ -36,7 +35,6 @@ private:
 
     std::unique_ptr<CatalogueServer> m_server;
     std::unique_ptr<ApiService> m_api;
-    LogCapture m_quiet;
 };
 
 void CatalogueServerTest::initTestCase()

@@ -1,6 +1,5 @@
 #include "audioloop.h"
 #include "catalogueserver.h"
-#include "logcapture.h"
 #include "playback/mpvstreamplayer.h"
 #include "scriptedserver.h"
 
@@ -51,7 +50,6 @@ private Q_SLOTS:
 private:
     std::unique_ptr<CatalogueServer> m_server;
     std::unique_ptr<MpvStreamPlayer> m_player;
-    LogCapture m_quiet;
 };
 
 void MpvStreamPlayerTest::initTestCase()

@@ -17,7 +17,6 @@ HttpConnection::HttpConnection(QTcpSocket *socket, QObject *parent)
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
-    connect(socket, &QTcpSocket::bytesWritten, this, &HttpConnection::bytesWritten);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         Q_EMIT closed();
         deleteLater();

@@ -49,7 +49,6 @@ public:
 Q_SIGNALS:
     void requestReceived(const HttpRequest &request);
     void closed();
-    void bytesWritten();
 
 private:
     void readRequests();
