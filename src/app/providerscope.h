@@ -1,10 +1,32 @@
 #pragma once
 
+#include "browsing/stationsnotifier.h"
 #include "catalogue/apiconfig.h"
 #include "catalogue/apiservice.h"
+#include "desktop/windowcontrols.h"
+#include "localstate/favoritesnotifier.h"
+#include "localstate/favoritesservice.h"
+#include "localstate/preferencesstore.h"
+#include "localstate/settingsnotifier.h"
+#include "localstate/settingsservice.h"
+#include "localstate/votesnotifier.h"
 #include "playback/audioservice.h"
 #include "playback/metadataservice.h"
+#include "playback/playernotifier.h"
 #include "providerkinds.h"
+
+#include <functional>
+#include <memory>
+
+struct ScopeOptions
+{
+    // The preferences file; the per-user default when empty.
+    QString preferencesPath;
+    // The desktop window service, which lives outside the scope.
+    WindowControls *windowControls = nullptr;
+    // The stream player; mpv when not given.
+    std::function<std::unique_ptr<StreamPlayer>()> makePlayer;
+};
 
 // The composition root: every shared service, controller and derived value of
 // the app is reached through one of these providers. Each object is created on
@@ -13,19 +35,44 @@
 class ProviderScope
 {
 public:
-    explicit ProviderScope(ApiConfig config);
+    explicit ProviderScope(ApiConfig config, ScopeOptions options = {});
     ProviderScope(const ProviderScope &) = delete;
     ProviderScope &operator=(const ProviderScope &) = delete;
     ~ProviderScope();
 
     [[nodiscard]] const ApiConfig &config() const { return m_config; }
+    [[nodiscard]] WindowControls *windowsService() const { return m_options.windowControls; }
 
 private:
     ApiConfig m_config;
+    ScopeOptions m_options;
 
 public:
     // Declared in dependency order, so that destruction runs dependents first.
     SharedProvider<ApiService> apiServiceProvider;
     SharedProvider<AudioService> audioServiceProvider;
     SharedProvider<MetadataService> metadataServiceProvider;
+    // The one preferences store the settings, favourites and votes share.
+    SharedProvider<PreferencesStore> preferencesStoreProvider;
+    SharedProvider<SettingsService> settingsServiceProvider;
+    SharedProvider<FavoritesService> favoritesServiceProvider;
+
+    SharedProvider<PlayerNotifier> playerProvider;
+    SharedProvider<StationsNotifier> stationsProvider;
+    SharedProvider<SettingsNotifier> settingsProvider;
+    SharedProvider<FavoritesNotifier> favoritesProvider;
+    SharedProvider<VotesNotifier> votesProvider;
+
+    // bool
+    SharedProvider<DerivedValue> isPlayingProvider;
+    // RadioStation, or nothing
+    SharedProvider<DerivedValue> currentStationProvider;
+    // double
+    SharedProvider<DerivedValue> volumeProvider;
+    // station id -> bool
+    SharedProvider<KeyedDerivedValue> isFavoriteProvider;
+    SharedProvider<KeyedDerivedValue> hasVotedProvider;
+    // lists of FilterItem
+    SharedProvider<OneShotLoad> countriesProvider;
+    SharedProvider<OneShotLoad> genresProvider;
 };

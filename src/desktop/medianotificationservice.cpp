@@ -1,0 +1,3 @@
+#include "medianotificationservice.h"
+
+MediaNotificationService *mediaNotificationService = nullptr;

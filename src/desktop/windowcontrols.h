@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+// What the settings need from the desktop window service: whether closing the
+// window hides it instead of ending the program, and the launch-at-login entry.
+class WindowControls
+{
+public:
+    virtual ~WindowControls() = default;
+
+    virtual QCoro::Task<> setPreventClose(bool prevent) = 0;
+    // Registers or removes the launch-at-login entry; throws when it cannot.
+    virtual QCoro::Task<> setAutostart(bool enabled) = 0;
+};

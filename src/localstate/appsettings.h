@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMetaType>
+#include <QObject>
+
+#include <optional>
+
+// The user's settings, replaced whole on every change.
+class AppSettings
+{
+    Q_GADGET
+    Q_PROPERTY(double volume MEMBER volume CONSTANT)
+    Q_PROPERTY(double preMuteVolume MEMBER preMuteVolume CONSTANT)
+    Q_PROPERTY(bool autostart MEMBER autostart CONSTANT)
+    Q_PROPERTY(bool minimizeToTray MEMBER minimizeToTray CONSTANT)
+    Q_PROPERTY(bool closeToTray MEMBER closeToTray CONSTANT)
+    Q_PROPERTY(bool playOnStart MEMBER playOnStart CONSTANT)
+    Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
+    Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
+
+public:
+    double volume = 0.7;
+    double preMuteVolume = 0.7;
+    std::optional<qint64> lastStationId;
+    bool autostart = false;
+    bool minimizeToTray = true;
+    bool closeToTray = true;
+    bool playOnStart = false;
+    // Read from the store and carried along; the window does not use them yet.
+    std::optional<double> windowPositionX;
+    std::optional<double> windowPositionY;
+    std::optional<double> windowSizeWidth;
+    std::optional<double> windowSizeHeight;
+
+    struct Changes
+    {
+        std::optional<double> volume;
+        std::optional<double> preMuteVolume;
+        std::optional<qint64> lastStationId;
+        std::optional<bool> autostart;
+        std::optional<bool> minimizeToTray;
+        std::optional<bool> closeToTray;
+        std::optional<bool> playOnStart;
+    };
+    // A copy with the given fields replaced; a last station cannot be cleared.
+    [[nodiscard]] AppSettings copyWith(const Changes &changes) const;
+
+    [[nodiscard]] bool hasLastStation() const { return lastStationId.has_value(); }
+    [[nodiscard]] qint64 lastStationValue() const { return lastStationId.value_or(0); }
+    // Closing the window hides it while either tray option is on.
+    [[nodiscard]] bool preventClose() const { return closeToTray || minimizeToTray; }
+};
+Q_DECLARE_METATYPE(AppSettings)

@@ -1,0 +1,87 @@
+#include "favoritesnotifier.h"
+
+namespace {
+
+void logLine(const QString &text)
+{
+    qInfo().noquote() << QStringLiteral("[Favorites] ") + text;
+}
+
+} // namespace
+
+FavoritesNotifier::FavoritesNotifier(FavoritesService *service, ApiLookup api, QObject *parent)
+    : StateNotifier<FavoritesState>({}, parent)
+    , m_service(service)
+    , m_api(std::move(api))
+{
+    init();
+}
+
+QCoro::Task<> FavoritesNotifier::init()
+{
+    logLine(QStringLiteral("Initializing..."));
+    co_await m_service->init();
+    connect(
+        m_service, &FavoritesService::favoritesChanged, this,
+        [this](const QList<qint64> &ids) {
+            logLine(QStringLiteral("Stream update: ") + FavoritesService::idListText(ids));
+            setState(state().copyWith({.favoriteIds = ids}));
+            loadFavoriteStations();
+        },
+        Qt::QueuedConnection);
+    setState(state().copyWith({.favoriteIds = m_service->favoriteIds()}));
+    logLine(QStringLiteral("Loaded from storage: ") + FavoritesService::idListText(state().favoriteIds));
+    co_await loadFavoriteStations();
+}
+
+QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
+{
+    const QList<qint64> ids = state().favoriteIds;
+    if (ids.isEmpty()) {
+        setState(state().copyWith({.favoriteStations = QList<RadioStation>{}}));
+        co_return;
+    }
+    setState(state().copyWith({.isLoading = true}));
+    try {
+        ApiService *api = m_api();
+        QList<RadioStation> stations;
+        for (qint64 id : ids) {
+            const ApiResponse<RadioStation> response = co_await api->getStation(id);
+            // A station the server no longer knows stays a favourite; it is
+            // asked for again at the next load.
+            if (response.ok())
+                stations.append(*response.data);
+        }
+        setState(state().copyWith({.favoriteStations = stations, .isLoading = false}));
+    } catch (const std::exception &error) {
+        setState(state().copyWith(
+            {.isLoading = false,
+             .error = QStringLiteral("Failed to load favorite stations: ") + QString::fromUtf8(error.what())}));
+    }
+}
+
+QCoro::Task<> FavoritesNotifier::toggleFavorite(qint64 stationId)
+{
+    logLine(QStringLiteral("Toggling favorite: ") + QString::number(stationId));
+    QList<qint64> ids = state().favoriteIds;
+    if (!ids.removeOne(stationId))
+        ids.append(stationId);
+    setState(state().copyWith({.favoriteIds = ids}));
+    co_await m_service->toggleFavorite(stationId);
+    logLine(QStringLiteral("New favorites: ") + FavoritesService::idListText(state().favoriteIds));
+}
+
+QCoro::Task<> FavoritesNotifier::reorderFavorites(int oldIndex, int newIndex)
+{
+    co_await m_service->reorderFavorites(oldIndex, newIndex);
+}
+
+QCoro::Task<> FavoritesNotifier::refresh()
+{
+    co_await loadFavoriteStations();
+}
+
+QCoro::Task<> FavoritesNotifier::clearAllFavorites()
+{
+    co_await m_service->clearAllFavorites();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/providerkinds.h"
+#include "catalogue/apiservice.h"
+#include "favoritesservice.h"
+#include "favoritesstate.h"
+
+#include <functional>
+
+// Mirrors the favourite ids and turns them into stations from the catalogue,
+// one request per id, in the user's order.
+class FavoritesNotifier : public StateNotifier<FavoritesState>
+{
+    Q_OBJECT
+    Q_PROPERTY(FavoritesState state READ state NOTIFY stateChanged)
+
+public:
+    // The catalogue client is looked up for each load, as the scope hands it out.
+    using ApiLookup = std::function<ApiService *()>;
+
+    FavoritesNotifier(FavoritesService *service, ApiLookup api, QObject *parent = nullptr);
+
+    [[nodiscard]] bool isFavorite(qint64 stationId) const { return state().favoriteIds.contains(stationId); }
+
+    Q_INVOKABLE void toggle(qint64 stationId) { toggleFavorite(stationId); }
+    Q_INVOKABLE void reorder(int oldIndex, int newIndex) { reorderFavorites(oldIndex, newIndex); }
+    Q_INVOKABLE void reload() { refresh(); }
+    Q_INVOKABLE void clearAll() { clearAllFavorites(); }
+
+    QCoro::Task<> toggleFavorite(qint64 stationId);
+    QCoro::Task<> reorderFavorites(int oldIndex, int newIndex);
+    QCoro::Task<> refresh();
+    QCoro::Task<> clearAllFavorites();
+
+private:
+    QCoro::Task<> init();
+    QCoro::Task<> loadFavoriteStations();
+
+    FavoritesService *m_service;
+    ApiLookup m_api;
+};

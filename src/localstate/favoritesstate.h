@@ -1,0 +1,44 @@
+#pragma once
+
+#include "catalogue/radiostation.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+
+#include <optional>
+
+// The favourites as the screens see them, replaced whole on every change.
+class FavoritesState
+{
+    Q_GADGET
+    Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT)
+    Q_PROPERTY(QString error READ errorText CONSTANT)
+
+public:
+    QList<qint64> favoriteIds;
+    QList<RadioStation> favoriteStations;
+    bool isLoading = false;
+    std::optional<QString> error;
+
+    struct Changes
+    {
+        std::optional<QList<qint64>> favoriteIds;
+        std::optional<QList<RadioStation>> favoriteStations;
+        std::optional<bool> isLoading;
+        std::optional<QString> error;
+    };
+    // A copy with the given fields replaced; the error is never carried over.
+    [[nodiscard]] FavoritesState copyWith(const Changes &changes) const
+    {
+        FavoritesState next;
+        next.favoriteIds = changes.favoriteIds.value_or(favoriteIds);
+        next.favoriteStations = changes.favoriteStations.value_or(favoriteStations);
+        next.isLoading = changes.isLoading.value_or(isLoading);
+        next.error = changes.error;
+        return next;
+    }
+
+    [[nodiscard]] QString errorText() const { return error.value_or(QString()); }
+};
+Q_DECLARE_METATYPE(FavoritesState)

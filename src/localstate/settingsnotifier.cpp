@@ -1,0 +1,53 @@
+#include "settingsnotifier.h"
+
+SettingsNotifier::SettingsNotifier(SettingsService *service, WindowControls *window, QObject *parent)
+    : StateNotifier<AppSettings>({}, parent)
+    , m_service(service)
+    , m_window(window)
+{
+    init();
+}
+
+QCoro::Task<> SettingsNotifier::init()
+{
+    co_await m_service->init();
+    connect(m_service, &SettingsService::settingsChanged, this, [this](const AppSettings &settings) { setState(settings); },
+            Qt::QueuedConnection);
+    setState(m_service->settings());
+    if (m_window && m_service->settings().preventClose())
+        co_await m_window->setPreventClose(true);
+    m_ready = true;
+    Q_EMIT ready();
+}
+
+QCoro::Task<> SettingsNotifier::applyPlayOnStart(bool enabled)
+{
+    co_await m_service->setPlayOnStart(enabled);
+}
+
+QCoro::Task<> SettingsNotifier::applyAutostart(bool enabled)
+{
+    co_await m_service->setAutostart(enabled);
+    if (!m_window)
+        co_return;
+    try {
+        co_await m_window->setAutostart(enabled);
+    } catch (const std::exception &error) {
+        // The switch keeps its new position; the entry could not follow it.
+        qWarning().noquote() << QStringLiteral("[Settings] Could not change launch at login: ") + QString::fromUtf8(error.what());
+    }
+}
+
+QCoro::Task<> SettingsNotifier::applyMinimizeToTray(bool enabled)
+{
+    co_await m_service->setMinimizeToTray(enabled);
+    if (m_window)
+        co_await m_window->setPreventClose(m_service->settings().preventClose());
+}
+
+QCoro::Task<> SettingsNotifier::applyCloseToTray(bool enabled)
+{
+    co_await m_service->setCloseToTray(enabled);
+    if (m_window)
+        co_await m_window->setPreventClose(m_service->settings().preventClose());
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/providerkinds.h"
+#include "audioservice.h"
+#include "catalogue/apiservice.h"
+#include "localstate/settingsservice.h"
+#include "metadataservice.h"
+#include "playerstate.h"
+
+#include <chrono>
+#include <functional>
+
+struct PlayerTimings
+{
+    // How long after creation the saved volume is applied.
+    std::chrono::milliseconds savedVolumeDelay{100};
+    // How much longer to wait for the settings when they are still loading then.
+    std::chrono::milliseconds settingsLoadWait{2000};
+};
+
+// The one place through which the app plays radio: keeps the player state,
+// the saved volume and mute, counts clicks, and keeps the system's media
+// controls in step.
+class PlayerNotifier : public StateNotifier<PlayerState>
+{
+    Q_OBJECT
+    Q_PROPERTY(PlayerState state READ state NOTIFY stateChanged)
+
+public:
+    PlayerNotifier(AudioService *audio, MetadataService *metadata, ApiService *api, SettingsService *settings,
+                   PlayerTimings timings = {}, QObject *parent = nullptr);
+
+    QCoro::Task<> play(RadioStation station);
+    QCoro::Task<> pause();
+    QCoro::Task<> resume();
+    QCoro::Task<> stop();
+    QCoro::Task<> togglePlayPause();
+    QCoro::Task<> setVolume(double volume);
+    QCoro::Task<> toggleMute();
+    void setNavigationCallbacks(std::function<void()> next, std::function<void()> previous);
+
+    // For QML: each starts the operation and returns at once.
+    Q_INVOKABLE void playStation(const RadioStation &station) { play(station); }
+    Q_INVOKABLE void pausePlayback() { pause(); }
+    Q_INVOKABLE void resumePlayback() { resume(); }
+    Q_INVOKABLE void stopPlayback() { stop(); }
+    Q_INVOKABLE void togglePlayback() { togglePlayPause(); }
+    Q_INVOKABLE void changeVolume(double volume) { setVolume(volume); }
+    Q_INVOKABLE void toggleMuted() { toggleMute(); }
+
+    [[nodiscard]] double preMuteVolume() const { return m_preMuteVolume; }
+
+private:
+    void initListeners();
+    void initMediaNotifications();
+    QCoro::Task<> loadSavedVolume();
+
+    AudioService *m_audio;
+    MetadataService *m_metadata;
+    ApiService *m_api;
+    SettingsService *m_settings;
+    PlayerTimings m_timings;
+    double m_preMuteVolume = 0.7;
+};
