@@ -1,3 +1,4 @@
+#include "fakeplayer.h"
 #include "logcapture.h"
 #include "playback/audioservice.h"
 
@@ -7,50 +8,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// A player whose answers the test scripts: the state it reports at each read
-// of the start-up checks, and failures of its operations.
-class FakePlayer : public StreamPlayer
-{
-public:
-    std::function<StreamPlayerState(int read)> script = [](int) { return StreamPlayerState{}; };
-    QString sourceError; // setSource throws this when set
-    QStringList calls;
-    double lastVolume = -1;
-    int reads = 0;
-
-    StreamPlayerState currentState() const override { return script(const_cast<FakePlayer *>(this)->reads++); }
-    double volume() const override { return lastVolume; }
-
-    QCoro::Task<> stop() override
-    {
-        calls << "stop";
-        co_return;
-    }
-    QCoro::Task<> setSource(QString url) override
-    {
-        calls << "source " + url;
-        if (!sourceError.isEmpty())
-            throw StreamPlayerError(sourceError);
-        co_return;
-    }
-    QCoro::Task<> play() override
-    {
-        calls << "play";
-        co_return;
-    }
-    QCoro::Task<> pause() override
-    {
-        calls << "pause";
-        co_return;
-    }
-    QCoro::Task<> setVolume(double v) override
-    {
-        lastVolume = v;
-        co_return;
-    }
-    void report(StreamPlayerState s) { Q_EMIT stateChanged(s); }
-};
 
 constexpr StreamPlayerState ReadyPlaying{true, ProcessingPhase::ready};
 constexpr StreamPlayerState IdleStopped{false, ProcessingPhase::idle};

@@ -1,0 +1,291 @@
+#include "desktop/medianotificationservice.h"
+#include "fakeplayer.h"
+#include "logcapture.h"
+#include "playback/playernotifier.h"
+#include "scriptedserver.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Records what the player told the media controls.
+class FakeMediaControls : public MediaNotificationService
+{
+public:
+    QStringList calls;
+
+    void updateStation(const RadioStation &station) override { calls << "station " + QString::number(station.id()); }
+    void updateMetadata(const std::optional<RadioMetadata> &metadata) override
+    {
+        calls << (metadata ? "metadata " + metadata->nowPlayingText() : QStringLiteral("metadata none"));
+    }
+    void updatePlaybackState(bool playing) override { calls << (playing ? "playing" : "not playing"); }
+
+    void pressPause() const { pause(); }
+};
+
+constexpr StreamPlayerState ReadyPlaying{true, ProcessingPhase::ready};
+constexpr StreamPlayerState IdleStopped{false, ProcessingPhase::idle};
+
+RadioStation station(qint64 id)
+{
+    RadioStation s;
+    s.stationId = id;
+    s.stationName = QStringLiteral("Station %1").arg(id);
+    s.url = QStringLiteral("http://127.0.0.1:9/%1").arg(id);
+    return s;
+}
+
+} // namespace
+
+class PlayerNotifierTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void typicalPlay();
+    void failedStartStillCountsAndSaves();
+    void togglePlayPauseRestartsStoppedOrFailed_data();
+    void togglePlayPauseRestartsStoppedOrFailed();
+    void togglePlayPauseWithoutStationDoesNothing();
+    void toggleMuteRemembersVolume();
+    void toggleMuteAtZeroRestoresLoadedPreMute_data();
+    void toggleMuteAtZeroRestoresLoadedPreMute();
+    void savedVolumeWaitsForSlowSettings();
+    void stopKeepsStationAndClearsMetadata();
+    void switchingStationClearsPreviousTrack();
+    void mediaButtonsDriveThePlayer();
+
+private:
+    void makeNotifier(const QByteArray &storedSettings = {});
+    [[nodiscard]] int requestsTo(const QString &path) const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedServer> m_server;
+    std::unique_ptr<ApiService> m_api;
+    std::unique_ptr<PreferencesStore> m_store;
+    std::unique_ptr<SettingsService> m_settings;
+    FakePlayer *m_player = nullptr;
+    std::unique_ptr<AudioService> m_audio;
+    std::unique_ptr<MetadataService> m_metadata;
+    std::unique_ptr<PlayerNotifier> m_notifier;
+    std::unique_ptr<FakeMediaControls> m_media;
+};
+
+void PlayerNotifierTest::init()
+{
+    m_server = std::make_unique<ScriptedServer>();
+    for (const qint64 id : {5, 6}) {
+        m_server->answerJson(QStringLiteral("/api/radio/stations/%1/now-playing").arg(id),
+                             QStringLiteral(R"({"data":{"track":"Track %1","artist":"Artist"}})").arg(id).toUtf8());
+        m_server->answerJson(QStringLiteral("/api/radio/stations/%1/click").arg(id), R"({"ok":true})");
+    }
+    m_api = std::make_unique<ApiService>(ApiConfig(m_server->baseUrl()));
+    m_media = std::make_unique<FakeMediaControls>();
+    mediaNotificationService = m_media.get();
+}
+
+void PlayerNotifierTest::cleanup()
+{
+    m_notifier.reset();
+    mediaNotificationService = nullptr;
+}
+
+void PlayerNotifierTest::makeNotifier(const QByteArray &storedSettings)
+{
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + ".json");
+    QFile::remove(path);
+    if (!storedSettings.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(storedSettings);
+    }
+    m_store = std::make_unique<PreferencesStore>(path);
+    m_settings = std::make_unique<SettingsService>(m_store.get());
+    auto player = std::make_unique<FakePlayer>();
+    m_player = player.get();
+    m_player->script = [](int) { return ReadyPlaying; };
+    m_player->reportOnPlay = true;
+    m_audio = std::make_unique<AudioService>(std::move(player), AudioTimings{2ms, 20, 2ms, 2});
+    m_metadata = std::make_unique<MetadataService>(m_api.get());
+    m_notifier = std::make_unique<PlayerNotifier>(m_audio.get(), m_metadata.get(), m_api.get(), m_settings.get(),
+                                                  PlayerTimings{20ms, 500ms});
+}
+
+int PlayerNotifierTest::requestsTo(const QString &path) const
+{
+    return int(std::count_if(m_server->requests().begin(), m_server->requests().end(),
+                             [&path](const HttpRequest &r) { return r.path == path; }));
+}
+
+void PlayerNotifierTest::typicalPlay()
+{
+    makeNotifier();
+    QCoro::waitFor(m_settings->init());
+    QList<PlayerState> states;
+    connect(m_notifier.get(), &Notifier::stateChanged, this, [&] { states.append(m_notifier->state()); });
+
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QTRY_VERIFY(m_notifier->state().hasMetadata());
+    QCOMPARE(m_notifier->state().metadata->nowPlayingText(), "Artist - Track 5");
+    QCOMPARE(m_notifier->state().playbackState, PlaybackState::playing);
+    QCOMPARE(m_notifier->state().currentStation->id(), 5);
+
+    // The error is cleared first, then the station arrives before it plays.
+    QVERIFY(!states.first().currentStation);
+    const auto firstWithStation = std::find_if(states.begin(), states.end(), [](const PlayerState &s) { return s.hasStation(); });
+    QCOMPARE(firstWithStation->playbackState, PlaybackState::idle);
+
+    QTRY_COMPARE(requestsTo("/api/radio/stations/5/click"), 1);
+    QCOMPARE(m_settings->settings().lastStationId, 5);
+    QTRY_VERIFY(m_store->getInteger("tav_last_station") == 5);
+    QCOMPARE(m_media->calls.first(), "station 5");
+    QVERIFY(m_media->calls.contains("playing"));
+    QVERIFY(m_media->calls.contains("metadata Artist - Track 5"));
+}
+
+void PlayerNotifierTest::failedStartStillCountsAndSaves()
+{
+    makeNotifier();
+    m_player->script = [](int) { return IdleStopped; };
+    QCoro::waitFor(m_notifier->play(station(6)));
+    QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::error);
+    QTRY_COMPARE(requestsTo("/api/radio/stations/6/click"), 1);
+    QCOMPARE(m_settings->settings().lastStationId, 6);
+}
+
+void PlayerNotifierTest::togglePlayPauseRestartsStoppedOrFailed_data()
+{
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("stopped") << false;
+    QTest::newRow("error") << true;
+}
+
+void PlayerNotifierTest::togglePlayPauseRestartsStoppedOrFailed()
+{
+    QFETCH(bool, failed);
+    makeNotifier();
+    if (failed)
+        m_player->script = [](int) { return IdleStopped; };
+    QCoro::waitFor(m_notifier->play(station(5)));
+    if (!failed)
+        QCoro::waitFor(m_notifier->stop());
+    QTRY_COMPARE(m_notifier->state().playbackState, failed ? PlaybackState::error : PlaybackState::stopped);
+
+    m_player->script = [](int) { return ReadyPlaying; };
+    QCoro::waitFor(m_notifier->togglePlayPause());
+    QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::playing);
+    // A full new start, which counts a second click.
+    QTRY_COMPARE(requestsTo("/api/radio/stations/5/click"), 2);
+
+    QCoro::waitFor(m_notifier->togglePlayPause());
+    QCOMPARE(m_player->calls.last(), "pause");
+}
+
+void PlayerNotifierTest::togglePlayPauseWithoutStationDoesNothing()
+{
+    makeNotifier();
+    QCoro::waitFor(m_notifier->togglePlayPause());
+    QTest::qWait(50);
+    QVERIFY(m_player->calls.isEmpty());
+    QCOMPARE(m_notifier->state().playbackState, PlaybackState::idle);
+}
+
+void PlayerNotifierTest::toggleMuteRemembersVolume()
+{
+    makeNotifier();
+    QCoro::waitFor(m_settings->init());
+    QCoro::waitFor(m_notifier->setVolume(0.45));
+    QTRY_COMPARE(m_notifier->state().volume, 0.45);
+
+    QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, 0.0);
+    QCOMPARE(m_notifier->preMuteVolume(), 0.45);
+    QCOMPARE(m_store->getDouble("tav_pre_mute_volume"), 0.45);
+    QCOMPARE(m_store->getDouble("tav_volume"), 0.0);
+
+    QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, 0.45);
+    QCOMPARE(m_player->lastVolume, 0.45);
+}
+
+void PlayerNotifierTest::toggleMuteAtZeroRestoresLoadedPreMute_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<double>("restored");
+    QTest::newRow("nothing saved") << QByteArray(R"({"tavuro.tav_volume":0})") << 0.7;
+    QTest::newRow("saved pre-mute") << QByteArray(R"({"tavuro.tav_volume":0,"tavuro.tav_pre_mute_volume":0.3})") << 0.3;
+}
+
+void PlayerNotifierTest::toggleMuteAtZeroRestoresLoadedPreMute()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(double, restored);
+    makeNotifier(stored);
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_player->lastVolume, 0.0);
+    QTRY_COMPARE(m_notifier->state().volume, 0.0);
+    QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, restored);
+}
+
+void PlayerNotifierTest::savedVolumeWaitsForSlowSettings()
+{
+    makeNotifier(R"({"tavuro.tav_volume":0.2})");
+    LogCapture log;
+    // The settings are still loading when the saved volume is due.
+    QTest::qWait(60);
+    QCOMPARE(m_player->lastVolume, -1.0);
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_notifier->state().volume, 0.2);
+    QCOMPARE(log.linesStartingWith("[PlayerNotifier] "),
+             QStringList{"[PlayerNotifier] Loaded saved volume: 0.2, preMuteVolume: 0.7"});
+}
+
+void PlayerNotifierTest::stopKeepsStationAndClearsMetadata()
+{
+    makeNotifier();
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QTRY_VERIFY(m_notifier->state().hasMetadata());
+    QCoro::waitFor(m_notifier->stop());
+    QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::stopped);
+    QTRY_VERIFY(!m_notifier->state().hasMetadata());
+    QCOMPARE(m_notifier->state().currentStation->id(), 5);
+    QVERIFY(!m_metadata->isPolling());
+    QCOMPARE(m_media->calls.last(), "not playing");
+    QVERIFY(m_media->calls.contains("metadata none"));
+}
+
+void PlayerNotifierTest::switchingStationClearsPreviousTrack()
+{
+    makeNotifier();
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QTRY_VERIFY(m_notifier->state().hasMetadata());
+    bool staleTrackShown = false;
+    connect(m_notifier.get(), &Notifier::stateChanged, this, [&] {
+        const PlayerState &s = m_notifier->state();
+        if (s.currentStation->id() == 6 && s.metadata && s.metadata->nowPlayingText().endsWith("Track 5"))
+            staleTrackShown = true;
+    });
+    QCoro::waitFor(m_notifier->play(station(6)));
+    QTRY_VERIFY(m_notifier->state().hasMetadata());
+    QCOMPARE(m_notifier->state().metadata->nowPlayingText(), "Artist - Track 6");
+    QVERIFY(!staleTrackShown);
+}
+
+void PlayerNotifierTest::mediaButtonsDriveThePlayer()
+{
+    makeNotifier();
+    QCoro::waitFor(m_notifier->play(station(5)));
+    m_media->pressPause();
+    QTRY_COMPARE(m_player->calls.last(), "pause");
+}
+
+QTEST_GUILESS_MAIN(PlayerNotifierTest)
+#include "tst_playernotifier.moc"
