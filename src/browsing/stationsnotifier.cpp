@@ -1,5 +1,7 @@
 #include "stationsnotifier.h"
 
+#include <QPointer>
+
 StationsNotifier::StationsNotifier(ApiService *api, QObject *parent)
     : StateNotifier<StationsState>({}, parent)
     , m_api(api)
@@ -35,8 +37,10 @@ QCoro::Task<> StationsNotifier::loadStations(bool refresh)
     query.genre = state().selectedGenre.value_or(QString());
     query.country = state().selectedCountry.value_or(QString());
     query.orderBy = state().sortBy.value_or(QString());
+    QPointer<StationsNotifier> self(this);
     const ApiResponse<QList<RadioStation>> response = co_await m_api->getStations(query);
-
+    if (!self)
+        co_return;
     if (choices != m_choices)
         co_return; // The sort or a filter changed meanwhile; a newer load owns the state.
 

@@ -1,5 +1,7 @@
 #include "favoritesnotifier.h"
 
+#include <QPointer>
+
 namespace {
 
 void logLine(const QString &text)
@@ -43,10 +45,13 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
     }
     setState(state().copyWith({.isLoading = true}));
     try {
+        QPointer<FavoritesNotifier> self(this);
         ApiService *api = m_api();
         QList<RadioStation> stations;
         for (qint64 id : ids) {
             const ApiResponse<RadioStation> response = co_await api->getStation(id);
+            if (!self)
+                co_return;
             // A station the server no longer knows stays a favourite; it is
             // asked for again at the next load.
             if (response.ok())

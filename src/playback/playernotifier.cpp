@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -86,15 +87,20 @@ void PlayerNotifier::initMediaNotifications()
 
 QCoro::Task<> PlayerNotifier::loadSavedVolume()
 {
+    QPointer<PlayerNotifier> self(this);
     QTimer delay;
     delay.setSingleShot(true);
     delay.start(m_timings.savedVolumeDelay);
     co_await delay;
+    if (!self)
+        co_return;
     // The settings are read from a local file and are normally loaded by now;
     // if not, wait a little for them rather than apply the defaults over the
     // user's saved volume.
     if (!m_settings->isLoaded())
         co_await qCoro(m_settings, &SettingsService::loaded, m_timings.settingsLoadWait);
+    if (!self)
+        co_return;
     const AppSettings settings = m_settings->settings();
     m_preMuteVolume = settings.preMuteVolume;
     co_await m_audio->setVolume(settings.volume);

@@ -1,6 +1,8 @@
 #include "app/providerkinds.h"
 #include "app/providerscope.h"
 #include "catalogue/apiconfig.h"
+#include "fakeplayer.h"
+#include "scriptedserver.h"
 
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void keyedEntriesAreMadeOnceAndKept();
     void oneShotLoadRunsOnce();
     void scopeHoldsOneApiServiceAndDisposesIt();
+    void scopeWiresDerivedValuesToTheirControllers();
+    void failedFilterListIsEmptyForTheRun();
     void baseUrlSetting_data();
     void baseUrlSetting();
     void deploymentFile();
@@ -154,6 +158,56 @@ void ProviderKindsTest::scopeHoldsOneApiServiceAndDisposesIt()
     QPointer<ApiService> watch(api);
     scope.reset();
     QVERIFY(watch.isNull());
+}
+
+void ProviderKindsTest::scopeWiresDerivedValuesToTheirControllers()
+{
+    ScriptedServer server;
+    server.answerJson("/api/radio/stations/7", R"({"data":{"id":7,"name":"Seven","url":"u"}})");
+    QTemporaryDir dir;
+    FakePlayer *player = nullptr;
+    ScopeOptions options{.preferencesPath = dir.filePath("preferences.json"), .makePlayer = [&player] {
+                             auto made = std::make_unique<FakePlayer>();
+                             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
+                             made->reportOnPlay = true;
+                             player = made.get();
+                             return made;
+                         }};
+    ProviderScope scope(ApiConfig(server.baseUrl()), options);
+
+    DerivedValue *isPlaying = scope.isPlayingProvider.read();
+    DerivedValue *current = scope.currentStationProvider.read();
+    QCOMPARE(isPlaying->value(), QVariant(false));
+    QVERIFY(!current->value().isValid());
+    QSignalSpy playingChanges(isPlaying, &DerivedValue::valueChanged);
+    RadioStation seven;
+    seven.stationId = 7;
+    seven.url = "http://127.0.0.1:9/7";
+    QCoro::waitFor(scope.playerProvider.read()->play(seven));
+    QTRY_COMPARE(isPlaying->value(), QVariant(true));
+    QCOMPARE(playingChanges.size(), 1);
+    QCOMPARE(current->value().value<RadioStation>().id(), 7);
+
+    DerivedValue *favorite = scope.isFavoriteProvider.read()->entry(7);
+    QCOMPARE(favorite->value(), QVariant(false));
+    QCoro::waitFor(scope.favoritesProvider.read()->toggleFavorite(7));
+    QCOMPARE(favorite->value(), QVariant(true));
+    QCOMPARE(scope.isFavoriteProvider.read()->entry(7), favorite);
+    QCOMPARE(scope.hasVotedProvider.read()->entry(7)->value(), QVariant(false));
+}
+
+void ProviderKindsTest::failedFilterListIsEmptyForTheRun()
+{
+    ScriptedServer server; // answers 404 to everything
+    QTemporaryDir dir;
+    ProviderScope scope(ApiConfig(server.baseUrl()), {.preferencesPath = dir.filePath("preferences.json")});
+    OneShotLoad *countries = scope.countriesProvider.read();
+    QVERIFY(countries->loading());
+    QTRY_VERIFY(!countries->loading());
+    QCOMPARE(countries->items(), QVariantList());
+    QCOMPARE(scope.countriesProvider.read(), countries);
+    QTest::qWait(50);
+    QCOMPARE(server.requests().size(), 1);
 }
 
 void ProviderKindsTest::baseUrlSetting_data()
