@@ -1,0 +1,182 @@
+// Time from "play" to the first audible sound at a PulseAudio sink: the app's
+// AudioService beside bare mpv launched on the same live stream, in
+// alternating runs. Run through first_sound.sh, which provides the private
+// sink and the catalogue server.
+#include "playback/audioservice.h"
+#include "playback/mpvstreamplayer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int SampleRate = 44100;
+constexpr int BlockSamples = SampleRate / 100; // 10 ms
+constexpr double Audible = 0.01; // RMS of a block, full scale 1.0
+
+// Listens to the sink's monitor and reports when sound first arrives.
+class SinkListener
+{
+public:
+    SinkListener()
+    {
+        m_recorder.setProgram(QStringLiteral("parec"));
+        m_recorder.setArguments({QStringLiteral("-d"), QStringLiteral("tav_sink.monitor"), QStringLiteral("--raw"),
+            QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(SampleRate),
+            QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=5")});
+        QObject::connect(&m_recorder, &QProcess::readyReadStandardOutput, [this] { read(); });
+        m_recorder.start();
+        m_recorder.waitForStarted();
+    }
+    ~SinkListener()
+    {
+        m_recorder.kill();
+        m_recorder.waitForFinished();
+    }
+
+    // Milliseconds from `start` (called at once) to the first audible block.
+    double timeToSound(const std::function<void()> &start, int timeoutMs = 10000)
+    {
+        waitForSilence();
+        m_heard = -1;
+        m_clock.start();
+        m_listening = true;
+        start();
+        QEventLoop loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        m_done = [&loop] { loop.quit(); };
+        loop.exec();
+        m_listening = false;
+        return m_heard;
+    }
+
+private:
+    void waitForSilence()
+    {
+        QElapsedTimer quiet;
+        quiet.start();
+        m_lastLoud.start();
+        m_trackSilence = true;
+        while (m_lastLoud.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        m_trackSilence = false;
+    }
+
+    void read()
+    {
+        m_buffer += m_recorder.readAllStandardOutput();
+        const qsizetype blockBytes = BlockSamples * 2;
+        while (m_buffer.size() >= blockBytes) {
+            const auto *samples = reinterpret_cast<const qint16 *>(m_buffer.constData());
+            double sum = 0;
+            for (int i = 0; i < BlockSamples; ++i)
+                sum += double(samples[i]) * samples[i];
+            const double rms = std::sqrt(sum / BlockSamples) / 32768.0;
+            m_buffer.remove(0, blockBytes);
+            if (rms > Audible) {
+                if (m_trackSilence)
+                    m_lastLoud.restart();
+                if (m_listening && m_heard < 0) {
+                    m_heard = double(m_clock.nsecsElapsed()) / 1e6;
+                    if (m_done)
+                        m_done();
+                }
+            }
+        }
+    }
+
+    QProcess m_recorder;
+    QByteArray m_buffer;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_lastLoud;
+    bool m_listening = false;
+    bool m_trackSilence = false;
+    double m_heard = -1;
+    std::function<void()> m_done;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString list(const QList<double> &values)
+{
+    QStringList parts;
+    for (double v : values)
+        parts.append(QString::number(v, 'f', 0));
+    return parts.join(QStringLiteral(" "));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_first_sound STREAM_URL RUNS\n");
+        return 2;
+    }
+    const QString url = QString::fromLocal8Bit(argv[1]);
+    const int runs = QString::fromLocal8Bit(argv[2]).toInt();
+    SinkListener sink;
+    QList<double> appTimes;
+    QList<double> mpvTimes;
+
+    auto measureApp = [&] {
+        // The app: the player exists already, as it does once the home
+        // screen is up; the clock starts at the click's play call.
+        MpvOptions options;
+        options.audioOutput = QStringLiteral("pulse");
+        AudioService audio(std::make_unique<MpvStreamPlayer>(options));
+        RadioStation station;
+        station.stationId = 1;
+        station.url = url;
+        QEventLoop settle;
+        QTimer::singleShot(200, &settle, &QEventLoop::quit);
+        settle.exec();
+        appTimes.append(sink.timeToSound([&] { audio.play(station); }));
+        QEventLoop stopped;
+        audio.stop().then([&stopped] { stopped.quit(); });
+        stopped.exec();
+    };
+    auto measureMpv = [&] {
+        // Bare mpv, launched on the same stream.
+        QProcess mpv;
+        mpvTimes.append(sink.timeToSound([&] {
+            mpv.start(QStringLiteral("mpv"),
+                {QStringLiteral("--no-config"), QStringLiteral("--no-video"), QStringLiteral("--ao=pulse"),
+                    QStringLiteral("--really-quiet"), url});
+        }));
+        mpv.kill();
+        mpv.waitForFinished();
+    };
+
+    for (int run = 0; run < runs; ++run) {
+        // Alternate which goes first, so neither always meets a warm system.
+        if (run % 2 == 0) {
+            measureMpv();
+            measureApp();
+        } else {
+            measureApp();
+            measureMpv();
+        }
+    }
+    const double appMedian = median(appTimes);
+    const double mpvMedian = median(mpvTimes);
+    std::printf("play to first sound, ms (%d runs each, alternating)\n", runs);
+    std::printf("  app:      %s\n", qPrintable(list(appTimes)));
+    std::printf("  bare mpv: %s\n", qPrintable(list(mpvTimes)));
+    std::printf("  medians: app %.0f ms, bare mpv %.0f ms, ratio %.2f\n", appMedian, mpvMedian, appMedian / mpvMedian);
+    return 0;
+}
