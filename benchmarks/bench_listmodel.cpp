@@ -51,6 +51,12 @@ void appendPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(appendPage)->Arg(1)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(appendPage)
+    ->Arg(1)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 BENCHMARK_MAIN();

@@ -16,7 +16,7 @@ QCoro::Task<QVariantList> filterItems(ApiService *api, FilterCall call)
     co_return items;
 }
 
-template<typename Notifier, typename Compute>
+template <typename Notifier, typename Compute>
 std::unique_ptr<DerivedValue> derivedFrom(Notifier *notifier, Compute compute)
 {
     auto value = std::make_unique<DerivedValue>([notifier, compute] { return compute(notifier->state()); });
@@ -24,11 +24,10 @@ std::unique_ptr<DerivedValue> derivedFrom(Notifier *notifier, Compute compute)
     return value;
 }
 
-template<typename Notifier>
+template <typename Notifier>
 std::unique_ptr<KeyedDerivedValue> keyedFrom(Notifier *notifier, std::function<bool(const Notifier &, qint64)> test)
 {
-    return std::make_unique<KeyedDerivedValue>(
-        [notifier, test](qint64 key) { return QVariant(test(*notifier, key)); },
+    return std::make_unique<KeyedDerivedValue>([notifier, test](qint64 key) { return QVariant(test(*notifier, key)); },
         [notifier](DerivedValue &entry) { entry.watch(notifier, &Notifier::stateChanged); });
 }
 
@@ -37,43 +36,42 @@ std::unique_ptr<KeyedDerivedValue> keyedFrom(Notifier *notifier, std::function<b
 ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     : m_config(std::move(config))
     , m_options(std::move(options))
-    , apiServiceProvider([this] { return std::make_unique<ApiService>(m_config); },
-                         [](ApiService &service) { service.dispose(); })
+    , apiServiceProvider(
+          [this] { return std::make_unique<ApiService>(m_config); }, [](ApiService &service) { service.dispose(); })
     , audioServiceProvider(
           [this] {
-              return std::make_unique<AudioService>(m_options.makePlayer ? m_options.makePlayer()
-                                                                         : std::make_unique<MpvStreamPlayer>());
+              return std::make_unique<AudioService>(
+                  m_options.makePlayer ? m_options.makePlayer() : std::make_unique<MpvStreamPlayer>());
           },
           [](AudioService &service) { service.dispose(); })
     , metadataServiceProvider([this] { return std::make_unique<MetadataService>(apiServiceProvider.read()); },
-                              [](MetadataService &service) { service.dispose(); })
+          [](MetadataService &service) { service.dispose(); })
     , preferencesStoreProvider([this] {
-        return std::make_unique<PreferencesStore>(m_options.preferencesPath.isEmpty() ? PreferencesStore::defaultFilePath()
-                                                                                      : m_options.preferencesPath);
+        return std::make_unique<PreferencesStore>(
+            m_options.preferencesPath.isEmpty() ? PreferencesStore::defaultFilePath() : m_options.preferencesPath);
     })
     , settingsServiceProvider([this] { return std::make_unique<SettingsService>(preferencesStoreProvider.read()); },
-                              [](SettingsService &service) { service.dispose(); })
+          [](SettingsService &service) { service.dispose(); })
     , favoritesServiceProvider([this] { return std::make_unique<FavoritesService>(preferencesStoreProvider.read()); },
-                               [](FavoritesService &service) { service.dispose(); })
+          [](FavoritesService &service) { service.dispose(); })
     , playerProvider([this] {
         return std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
-                                                apiServiceProvider.read(), settingsServiceProvider.read());
+            apiServiceProvider.read(), settingsServiceProvider.read());
     })
     , stationsProvider([this] { return std::make_unique<StationsNotifier>(apiServiceProvider.read()); })
     , settingsProvider([this] {
         return std::make_unique<SettingsNotifier>(settingsServiceProvider.read(), m_options.windowControls);
     })
     , favoritesProvider([this] {
-        return std::make_unique<FavoritesNotifier>(favoritesServiceProvider.read(),
-                                                   [this] { return apiServiceProvider.read(); });
+        return std::make_unique<FavoritesNotifier>(
+            favoritesServiceProvider.read(), [this] { return apiServiceProvider.read(); });
     })
     , votesProvider([this] {
         return std::make_unique<VotesNotifier>(apiServiceProvider.read(), preferencesStoreProvider.read());
     })
     , isPlayingProvider([this] {
-        return derivedFrom(playerProvider.read(), [](const PlayerState &state) {
-            return QVariant(state.playbackState == PlaybackState::playing);
-        });
+        return derivedFrom(playerProvider.read(),
+            [](const PlayerState &state) { return QVariant(state.playbackState == PlaybackState::playing); });
     })
     , currentStationProvider([this] {
         return derivedFrom(playerProvider.read(), [](const PlayerState &state) {
@@ -84,24 +82,20 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         return derivedFrom(playerProvider.read(), [](const PlayerState &state) { return QVariant(state.volume); });
     })
     , isFavoriteProvider([this] {
-        return keyedFrom<FavoritesNotifier>(favoritesProvider.read(), [](const FavoritesNotifier &favorites, qint64 id) {
-            return favorites.isFavorite(id);
-        });
+        return keyedFrom<FavoritesNotifier>(favoritesProvider.read(),
+            [](const FavoritesNotifier &favorites, qint64 id) { return favorites.isFavorite(id); });
     })
     , hasVotedProvider([this] {
-        return keyedFrom<VotesNotifier>(votesProvider.read(), [](const VotesNotifier &votes, qint64 id) {
-            return votes.state().hasVoted(id);
-        });
+        return keyedFrom<VotesNotifier>(
+            votesProvider.read(), [](const VotesNotifier &votes, qint64 id) { return votes.state().hasVoted(id); });
     })
     , countriesProvider([this] {
-        return std::make_unique<OneShotLoad>([api = apiServiceProvider.read()] {
-            return filterItems(api, &ApiService::getCountries);
-        });
+        return std::make_unique<OneShotLoad>(
+            [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getCountries); });
     })
     , genresProvider([this] {
-        return std::make_unique<OneShotLoad>([api = apiServiceProvider.read()] {
-            return filterItems(api, &ApiService::getGenres);
-        });
+        return std::make_unique<OneShotLoad>(
+            [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getGenres); });
     })
 {
 }

@@ -51,10 +51,10 @@ QCoro::Task<> StationsNotifier::loadStations(bool refresh)
         const StationsChange change = replace ? StationsChange{StationsChange::Replaced, 0}
                                               : StationsChange{StationsChange::Appended, state().stations.size()};
         publish(state().copyWith({.stations = std::move(stations),
-                                  .isLoading = false,
-                                  .currentPage = page + 1,
-                                  .hasMore = received.size() >= PageSize}),
-                change);
+                    .isLoading = false,
+                    .currentPage = page + 1,
+                    .hasMore = received.size() >= PageSize}),
+            change);
         co_return;
     }
     StationsState::Changes failed{.isLoading = false, .error = response.error.value_or(QString())};
@@ -109,11 +109,11 @@ void StationsNotifier::clearFilters()
 {
     ++m_choices;
     publish(state().copyWith({.stations = QList<RadioStation>{},
-                              .currentPage = 1,
-                              .hasMore = true,
-                              .clearGenre = true,
-                              .clearCountry = true,
-                              .clearSort = true}),
-            {StationsChange::Replaced, 0});
+                .currentPage = 1,
+                .hasMore = true,
+                .clearGenre = true,
+                .clearCountry = true,
+                .clearSort = true}),
+        {StationsChange::Replaced, 0});
     loadStations(true);
 }

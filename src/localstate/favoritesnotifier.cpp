@@ -59,9 +59,8 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
         }
         setState(state().copyWith({.favoriteStations = stations, .isLoading = false}));
     } catch (const std::exception &error) {
-        setState(state().copyWith(
-            {.isLoading = false,
-             .error = QStringLiteral("Failed to load favorite stations: ") + QString::fromUtf8(error.what())}));
+        setState(state().copyWith({.isLoading = false,
+            .error = QStringLiteral("Failed to load favorite stations: ") + QString::fromUtf8(error.what())}));
     }
 }
 

@@ -48,7 +48,8 @@ void FavoritesService::loadFavorites()
     try {
         m_ids = parseStoredText(*stored);
     } catch (const std::exception &error) {
-        qInfo().noquote() << QStringLiteral("[FavoritesService] Error loading favorites: ") + QString::fromUtf8(error.what());
+        qInfo().noquote() << QStringLiteral("[FavoritesService] Error loading favorites: ")
+                + QString::fromUtf8(error.what());
         m_ids.clear();
         return;
     }
@@ -78,7 +79,7 @@ QCoro::Task<> FavoritesService::saveFavorites()
 {
     if (m_storeOpen && !co_await m_store->setString(PreferenceKeys::favorites, storedText(m_ids))) {
         qInfo().noquote() << QStringLiteral("[FavoritesService] Error saving favorites: could not write ")
-                                 + m_store->filePath();
+                + m_store->filePath();
         co_return;
     }
     if (!m_disposed)

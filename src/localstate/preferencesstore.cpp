@@ -143,9 +143,10 @@ QCoro::Task<bool> PreferencesStore::setStringList(QString key, QStringList value
 bool PreferencesStore::keepUnreadableFileAside()
 {
     const QString aside = m_filePath + QStringLiteral(".unreadable-")
-                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::rename(m_filePath, aside)) {
-        logLine(QStringLiteral("Could not keep the unreadable %1 aside as %2; not overwriting it").arg(m_filePath, aside));
+        logLine(
+            QStringLiteral("Could not keep the unreadable %1 aside as %2; not overwriting it").arg(m_filePath, aside));
         return false;
     }
     logLine(QStringLiteral("Kept the unreadable %1 as %2").arg(m_filePath, aside));

@@ -11,8 +11,9 @@ SettingsNotifier::SettingsNotifier(SettingsService *service, WindowControls *win
 QCoro::Task<> SettingsNotifier::init()
 {
     co_await m_service->init();
-    connect(m_service, &SettingsService::settingsChanged, this, [this](const AppSettings &settings) { setState(settings); },
-            Qt::QueuedConnection);
+    connect(
+        m_service, &SettingsService::settingsChanged, this, [this](const AppSettings &settings) { setState(settings); },
+        Qt::QueuedConnection);
     setState(m_service->settings());
     if (m_window && m_service->settings().preventClose())
         co_await m_window->setPreventClose(true);
@@ -34,7 +35,8 @@ QCoro::Task<> SettingsNotifier::applyAutostart(bool enabled)
         co_await m_window->setAutostart(enabled);
     } catch (const std::exception &error) {
         // The switch keeps its new position; the entry could not follow it.
-        qWarning().noquote() << QStringLiteral("[Settings] Could not change launch at login: ") + QString::fromUtf8(error.what());
+        qWarning().noquote() << QStringLiteral("[Settings] Could not change launch at login: ")
+                + QString::fromUtf8(error.what());
     }
 }
 

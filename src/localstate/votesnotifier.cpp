@@ -20,7 +20,7 @@ QCoro::Task<> VotesNotifier::loadVotedStations()
     const std::optional<QStringList> stored = m_store->getStringList(PreferenceKeys::votedStations);
     if (!stored && m_store->contains(PreferenceKeys::votedStations))
         qInfo().noquote() << QStringLiteral("[VotesProvider] Error loading voted stations: ")
-                                 + QStringLiteral("the stored value is not a list of strings");
+                + QStringLiteral("the stored value is not a list of strings");
     QSet<qint64> ids;
     for (const QString &text : stored.value_or(QStringList())) {
         bool ok = false;
@@ -45,7 +45,8 @@ QCoro::Task<bool> VotesNotifier::voteForStation(qint64 stationId)
     setState(state().copyWith({.isLoading = true}));
     const ApiResponse<QJsonObject> response = co_await m_api->voteForStation(stationId);
     if (!response.ok()) {
-        setState(state().copyWith({.isLoading = false, .error = response.error.value_or(QStringLiteral("Failed to vote"))}));
+        setState(
+            state().copyWith({.isLoading = false, .error = response.error.value_or(QStringLiteral("Failed to vote"))}));
         co_return false;
     }
     QSet<qint64> ids = state().votedStationIds;
@@ -67,5 +68,5 @@ QCoro::Task<> VotesNotifier::saveVotedStations()
         texts.append(QString::number(id));
     if (!co_await m_store->setStringList(PreferenceKeys::votedStations, texts))
         qInfo().noquote() << QStringLiteral("[VotesProvider] Error saving voted stations: could not write ")
-                                 + m_store->filePath();
+                + m_store->filePath();
 }

@@ -21,7 +21,7 @@ QString volumeText(double volume)
 } // namespace
 
 PlayerNotifier::PlayerNotifier(AudioService *audio, MetadataService *metadata, ApiService *api,
-                               SettingsService *settings, PlayerTimings timings, QObject *parent)
+    SettingsService *settings, PlayerTimings timings, QObject *parent)
     : StateNotifier<PlayerState>({}, parent)
     , m_audio(audio)
     , m_metadata(metadata)

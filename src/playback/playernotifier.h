@@ -28,7 +28,7 @@ class PlayerNotifier : public StateNotifier<PlayerState>
 
 public:
     PlayerNotifier(AudioService *audio, MetadataService *metadata, ApiService *api, SettingsService *settings,
-                   PlayerTimings timings = {}, QObject *parent = nullptr);
+        PlayerTimings timings = {}, QObject *parent = nullptr);
 
     QCoro::Task<> play(RadioStation station);
     QCoro::Task<> pause();

@@ -101,7 +101,7 @@ namespace {
 
 QByteArray stationJson(qint64 id)
 {
-    return QStringLiteral("{\"data\":{\"id\":%1,\"name\":\"Station %1\",\"url\":\"http:\/\/127.0.0.1\/%1\"}}")
+    return QStringLiteral("{\"data\":{\"id\":%1,\"name\":\"Station %1\",\"url\":\"http://127.0.0.1/%1\"}}")
         .arg(id)
         .toUtf8();
 }
@@ -143,7 +143,7 @@ void LocalStateTest::unreadableFileIsKeptAsideBeforeTheFirstWrite_data()
     QTest::newRow("array") << QByteArray("[1,2,3]");
     QTest::newRow("binary") << QByteArray("\x00\xff\x10", 3);
     QTest::newRow("oversized") << QByteArray(R"({"a":")") + QByteArray(PreferencesStore::MaxFileBytes, 'x')
-                                      + QByteArray(R"("})");
+            + QByteArray(R"("})");
 }
 
 void LocalStateTest::unreadableFileIsKeptAsideBeforeTheFirstWrite()
@@ -170,7 +170,8 @@ void LocalStateTest::unreadableFileIsKeptAsideBeforeTheFirstWrite()
 
 void LocalStateTest::storeKeepsOtherMembersAndWindowKeys()
 {
-    writeAll(path(), R"({"other.app":{"x":[1,2]},"tavuro.tav_window_size_width":812.5,"tavuro.tav_last_station":9007199254740993})");
+    writeAll(path(),
+        R"({"other.app":{"x":[1,2]},"tavuro.tav_window_size_width":812.5,"tavuro.tav_last_station":9007199254740993})");
     SettingsService service(openStore().release());
     QCoro::waitFor(service.init());
     QCOMPARE(service.settings().windowSizeWidth, 812.5);
@@ -178,8 +179,8 @@ void LocalStateTest::storeKeepsOtherMembersAndWindowKeys()
     QCoro::waitFor(service.setVolume(0.25));
     QCOMPARE(service.settings().windowSizeWidth, 812.5);
     QCOMPARE(readAll(path()),
-             QByteArray(R"({"other.app":{"x":[1,2]},"tavuro.tav_last_station":9007199254740993,)"
-                        R"("tavuro.tav_volume":0.25,"tavuro.tav_window_size_width":812.5})"));
+        QByteArray(R"({"other.app":{"x":[1,2]},"tavuro.tav_last_station":9007199254740993,)"
+                   R"("tavuro.tav_volume":0.25,"tavuro.tav_window_size_width":812.5})"));
 }
 
 void LocalStateTest::firstStartHasDefaultsAndPreventsClose()
@@ -217,10 +218,10 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
             QCoro::waitFor(favorites.addFavorite(id));
     }
     QCOMPARE(readAll(path()),
-             QByteArray(R"({"tavuro.tav_autostart":true,"tavuro.tav_close_to_tray":false,)"
-                        R"("tavuro.tav_favorites":"[7,12,3]","tavuro.tav_last_station":1013,)"
-                        R"("tavuro.tav_minimize_to_tray":false,"tavuro.tav_play_on_start":true,)"
-                        R"("tavuro.tav_pre_mute_volume":1,"tavuro.tav_volume":0.45})"));
+        QByteArray(R"({"tavuro.tav_autostart":true,"tavuro.tav_close_to_tray":false,)"
+                   R"("tavuro.tav_favorites":"[7,12,3]","tavuro.tav_last_station":1013,)"
+                   R"("tavuro.tav_minimize_to_tray":false,"tavuro.tav_play_on_start":true,)"
+                   R"("tavuro.tav_pre_mute_volume":1,"tavuro.tav_volume":0.45})"));
 
     // And read back as they were written.
     SettingsService reloaded(openStore().release());
@@ -422,7 +423,7 @@ void LocalStateTest::favoritesNotifierSkipsStationsTheServerLacks()
     QCOMPARE(notifier.state().error, std::nullopt);
     QVERIFY(!notifier.state().isLoading);
     QCOMPARE(log.linesStartingWith("[Favorites] "),
-             (QStringList{"[Favorites] Initializing...", "[Favorites] Loaded from storage: [7, 12, 3]"}));
+        (QStringList{"[Favorites] Initializing...", "[Favorites] Loaded from storage: [7, 12, 3]"}));
 }
 
 void LocalStateTest::secondVoteIsNotSent()
@@ -451,8 +452,8 @@ void LocalStateTest::storedVotesDropWhatIsNotANumber()
 void LocalStateTest::refusedVoteKeepsServerMessage()
 {
     ScriptedServer server;
-    server.answerJson("/api/radio/stations/5/vote",
-                      R"({"success":false,"error":"You have already voted for this station"})");
+    server.answerJson(
+        "/api/radio/stations/5/vote", R"({"success":false,"error":"You have already voted for this station"})");
     ApiService api(ApiConfig(server.baseUrl()));
     PreferencesStore store(path());
     VotesNotifier votes(&api, &store);

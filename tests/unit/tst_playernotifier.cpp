@@ -83,7 +83,7 @@ void PlayerNotifierTest::init()
     m_server = std::make_unique<ScriptedServer>();
     for (const qint64 id : {5, 6}) {
         m_server->answerJson(QStringLiteral("/api/radio/stations/%1/now-playing").arg(id),
-                             QStringLiteral(R"({"data":{"track":"Track %1","artist":"Artist"}})").arg(id).toUtf8());
+            QStringLiteral(R"({"data":{"track":"Track %1","artist":"Artist"}})").arg(id).toUtf8());
         m_server->answerJson(QStringLiteral("/api/radio/stations/%1/click").arg(id), R"({"ok":true})");
     }
     m_api = std::make_unique<ApiService>(ApiConfig(m_server->baseUrl()));
@@ -114,14 +114,14 @@ void PlayerNotifierTest::makeNotifier(const QByteArray &storedSettings)
     m_player->reportOnPlay = true;
     m_audio = std::make_unique<AudioService>(std::move(player), AudioTimings{2ms, 20, 2ms, 2});
     m_metadata = std::make_unique<MetadataService>(m_api.get());
-    m_notifier = std::make_unique<PlayerNotifier>(m_audio.get(), m_metadata.get(), m_api.get(), m_settings.get(),
-                                                  PlayerTimings{20ms, 500ms});
+    m_notifier = std::make_unique<PlayerNotifier>(
+        m_audio.get(), m_metadata.get(), m_api.get(), m_settings.get(), PlayerTimings{20ms, 500ms});
 }
 
 int PlayerNotifierTest::requestsTo(const QString &path) const
 {
     return int(std::count_if(m_server->requests().begin(), m_server->requests().end(),
-                             [&path](const HttpRequest &r) { return r.path == path; }));
+        [&path](const HttpRequest &r) { return r.path == path; }));
 }
 
 void PlayerNotifierTest::typicalPlay()
@@ -139,7 +139,8 @@ void PlayerNotifierTest::typicalPlay()
 
     // The error is cleared first, then the station arrives before it plays.
     QVERIFY(!states.first().currentStation);
-    const auto firstWithStation = std::find_if(states.begin(), states.end(), [](const PlayerState &s) { return s.hasStation(); });
+    const auto firstWithStation
+        = std::find_if(states.begin(), states.end(), [](const PlayerState &s) { return s.hasStation(); });
     QCOMPARE(firstWithStation->playbackState, PlaybackState::idle);
 
     QTRY_COMPARE(requestsTo("/api/radio/stations/5/click"), 1);
@@ -245,7 +246,7 @@ void PlayerNotifierTest::savedVolumeWaitsForSlowSettings()
     QCoro::waitFor(m_settings->init());
     QTRY_COMPARE(m_notifier->state().volume, 0.2);
     QCOMPARE(log.linesStartingWith("[PlayerNotifier] "),
-             QStringList{"[PlayerNotifier] Loaded saved volume: 0.2, preMuteVolume: 0.7"});
+        QStringList{"[PlayerNotifier] Loaded saved volume: 0.2, preMuteVolume: 0.7"});
 }
 
 void PlayerNotifierTest::stopKeepsStationAndClearsMetadata()

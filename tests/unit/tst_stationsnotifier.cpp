@@ -23,7 +23,7 @@ QByteArray page(const HttpRequest &request, const Catalogue &catalogue)
 {
     const int number = request.query.queryItemValue("page").toInt();
     const QString choice = request.query.queryItemValue("sort") + "/" + request.query.queryItemValue("genre") + "/"
-                           + request.query.queryItemValue("country");
+        + request.query.queryItemValue("country");
     QByteArray json = "[";
     const int first = (number - 1) * StationsNotifier::PageSize;
     for (int i = first; i < std::min(first + StationsNotifier::PageSize, catalogue.total); ++i) {
