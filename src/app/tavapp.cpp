@@ -1,33 +1,34 @@
 #include "tavapp.h"
 
 #include "providerscope.h"
+#include "ui/appbridge.h"
+#include "ui/stationimageprovider.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QStandardPaths>
 
-#include <QCoro/QCoroTask>
+#include <QCoro/QCoroQml>
 
 namespace {
 
-// Until the screens exist the app shows what the catalogue holds on the console.
-QCoro::Task<> showCatalogue(ProviderScope &scope)
+// Station pictures are kept on disk between runs.
+constexpr qint64 ImageCacheBytes = 50 * 1024 * 1024;
+
+std::unique_ptr<QNetworkAccessManager> imageNetwork()
 {
-    ApiService *api = scope.apiServiceProvider.read();
-    const auto stations = co_await api->getStations();
-    if (!stations.ok()) {
-        qInfo().noquote() << QStringLiteral("[Main] Could not load stations: ") + stations.error.value_or(QString());
-        QCoreApplication::exit(1);
-        co_return;
-    }
-    for (const RadioStation &station : *stations.data)
-        qInfo().noquote() << QStringLiteral("[Main] ") + station.toString();
-    const auto genres = co_await api->getGenres();
-    const auto countries = co_await api->getCountries();
-    qInfo().noquote() << QStringLiteral("[Main] %1 stations on page 1, %2 genres, %3 countries")
-                                 .arg(stations.data->size())
-                                 .arg(genres.data ? genres.data->size() : 0)
-                                 .arg(countries.data ? countries.data->size() : 0);
-    QCoreApplication::exit(0);
+    auto network = std::make_unique<QNetworkAccessManager>();
+    auto *cache = new QNetworkDiskCache(network.get());
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+    cache->setMaximumCacheSize(ImageCacheBytes);
+    network->setCache(cache);
+    return network;
 }
 
 } // namespace
@@ -37,14 +38,34 @@ namespace TavApp {
 int run(int argc, char *argv[])
 {
     qSetMessagePattern(QStringLiteral("%{message}"));
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tavuro Radio"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Tavuro"));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tavuro Radio"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Tavuro"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavuro Radio"));
+
+    // A small picture can claim a huge decode; no station picture needs more.
+    QImageReader::setAllocationLimit(64);
+    QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    // The single-instance guard, the window and tray service and the media
+    // controls start here, before the scope, when they arrive.
 
     ProviderScope scope(ApiConfig::fromDeployment());
     qInfo().noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
-    QTimer::singleShot(0, &app, [&scope] { showCatalogue(scope); });
-    return QCoreApplication::exec();
+
+    QCoro::Qml::registerTypes();
+    QQmlApplicationEngine engine;
+    const std::unique_ptr<QNetworkAccessManager> network = imageNetwork();
+    auto *images = new StationImageProvider(network.get());
+    engine.addImageProvider(QStringLiteral("station"), images);
+    AppBridge::attach(&engine, &scope, images);
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Tavuro/qml/Main.qml")));
+    return QGuiApplication::exec();
 }
 
 } // namespace TavApp

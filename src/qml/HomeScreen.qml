@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavuro
+
+// The main screen: three tabs over the credit line, the mini player and the
+// tab bar. All tabs are built at once and keep their state.
+Page {
+    id: home
+
+    property int selectedTab: 0
+    property bool autoPlayDone: false
+    property bool navigationRegistered: false
+    // Cleared when the screen goes away, so late answers are dropped.
+    property bool mounted: true
+
+    Component.onDestruction: mounted = false
+
+    signal openSearch
+    signal openPlayer
+    signal toastRequested(string text)
+
+    background: Rectangle { color: Theme.background }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: home.selectedTab
+
+            StationsTab {
+                onOpenSearch: home.openSearch()
+                onToastRequested: (text) => home.toastRequested(text)
+            }
+            PlaceholderTab {
+                title: "Favorites"
+                note: "Your favourite stations will be listed here."
+                // The favourites controller starts loading with the first frame.
+                Component.onCompleted: App.favorites
+            }
+            PlaceholderTab {
+                title: "Settings"
+                note: "Settings will be shown here."
+                Component.onCompleted: App.settings
+            }
+        }
+
+        CreditLine {
+            Layout.fillWidth: true
+        }
+
+        MiniPlayer {
+            Layout.fillWidth: true
+            onTapped: home.openPlayer()
+        }
+
+        BottomNavigationBar {
+            Layout.fillWidth: true
+            currentIndex: home.selectedTab
+            onSelected: (index) => home.selectedTab = index
+        }
+    }
+
+    // Just after the first frame: the first page, auto-play, the hand-over.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            App.stations.reload()
+            home.checkAutoPlay()
+            home.setupNavigationCallbacks()
+        }
+    }
+
+    Timer {
+        id: autoPlayDelay
+
+        interval: 500
+        onTriggered: home.autoPlayAfterDelay()
+    }
+
+    function checkAutoPlay() {
+        if (autoPlayDone)
+            return
+        autoPlayDone = true
+        autoPlayDelay.start()
+    }
+
+    function autoPlayAfterDelay() {
+        const settings = App.settings.state
+        App.log("[AutoPlay] playOnStart: " + settings.playOnStart + ", lastStationId: "
+                + (settings.hasLastStation ? settings.lastStationId : "null"))
+        if (!settings.playOnStart)
+            return
+        if (!settings.hasLastStation) {
+            App.log("[AutoPlay] No last station saved")
+            return
+        }
+        App.log("[AutoPlay] Fetching station " + settings.lastStationId)
+        App.stationById(settings.lastStationId).then(function(station) {
+            if (!station || !home.mounted) {
+                App.log("[AutoPlay] Station not found or widget unmounted")
+                return
+            }
+            App.log("[AutoPlay] Playing station: " + station.name)
+            App.play(station)
+        })
+    }
+
+    function setupNavigationCallbacks() {
+        if (navigationRegistered)
+            return
+        navigationRegistered = true
+        App.registerNavigation()
+        App.log("[HomeScreen] Navigation callbacks registered for MPRIS")
+    }
+}

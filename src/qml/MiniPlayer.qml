@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuro
+
+// The bar above the tabs: the current station and what it plays, play/pause
+// and volume. Nothing until a station has been played.
+Item {
+    id: mini
+
+    signal tapped
+
+    readonly property var playerState: App.player.state
+    readonly property bool hasStation: playerState.hasStation
+    // Grows in once when the home screen first builds the bar.
+    property real entrance: 0
+
+    implicitHeight: hasStation ? 72 : 0
+    visible: hasStation
+    opacity: Math.max(0, Math.min(1, entrance))
+    scale: 0.9 + 0.1 * entrance
+
+    NumberAnimation on entrance {
+        from: 0
+        to: 1
+        duration: 200
+        easing.type: Easing.OutBack
+        running: true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.raised
+        }
+    }
+
+    Item {
+        id: stationArea
+
+        objectName: "miniPlayerStation"
+        anchors.left: parent.left
+        anchors.right: playPause.left
+        height: parent.height
+
+        TapHandler {
+            onTapped: mini.tapped()
+        }
+
+        ArtworkPicture {
+            id: artwork
+
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 48
+            height: 48
+            station: mini.playerState.station
+            artwork: mini.playerState.hasMetadata ? mini.playerState.metadata.artwork : ""
+            fadeDuration: 150
+        }
+
+        Column {
+            anchors.left: artwork.right
+            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                objectName: "miniPlayerTitle"
+                width: parent.width
+                text: mini.playerState.hasMetadata ? mini.playerState.metadata.nowPlayingText
+                                                   : mini.playerState.station.name
+                color: Theme.text
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+            Text {
+                width: parent.width
+                text: mini.playerState.station.name
+                color: Theme.secondaryText
+                font.pixelSize: 12
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    AnimatedPlayPauseButton {
+        id: playPause
+
+        anchors.right: volume.left
+        anchors.verticalCenter: parent.verticalCenter
+        loading: mini.playerState.playbackState === "loading"
+        playing: mini.playerState.playbackState === "playing"
+        onToggled: App.player.togglePlayback()
+    }
+
+    VolumeSliderCompact {
+        id: volume
+
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+    }
+}

@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuro
+
+// The catalogue list in one of four states: the error with Retry, ten
+// placeholders while the first page loads, "No stations found", or the
+// stations with endless scrolling and pull-to-refresh.
+Item {
+    id: list
+
+    property var model
+    property int count: 0
+    property bool isLoading: false
+    property bool hasError: false
+    property string errorText
+    property bool hasMore: false
+    // Set while a pull-to-refresh runs.
+    property bool refreshing: false
+
+    signal retryRequested
+    signal moreWanted
+    signal refreshRequested
+    signal stationTapped(var station)
+    signal toastRequested(string text)
+
+    // "error", "placeholders", "empty" or "stations".
+    readonly property string mode: hasError && count === 0 ? "error"
+                                 : count === 0 && isLoading ? "placeholders"
+                                 : count === 0 ? "empty" : "stations"
+
+    onIsLoadingChanged: if (!isLoading) refreshing = false
+
+    Column {
+        visible: list.mode === "error"
+        anchors.centerIn: parent
+        width: parent.width - 32
+        spacing: 16
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "error_outline"
+            size: 48
+            color: Theme.error
+        }
+        Text {
+            width: parent.width
+            text: list.errorText
+            color: Theme.secondaryText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
+        Button {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Retry"
+            highlighted: true
+            Material.background: Theme.primary
+            Material.foreground: "white"
+            onClicked: list.retryRequested()
+        }
+    }
+
+    Column {
+        objectName: "placeholders"
+        visible: list.mode === "placeholders"
+        width: parent.width
+        clip: true
+
+        Repeater {
+            model: list.mode === "placeholders" ? 10 : 0
+
+            StationTileShimmer {
+                width: list.width
+            }
+        }
+    }
+
+    Text {
+        visible: list.mode === "empty"
+        anchors.centerIn: parent
+        text: "No stations found"
+        color: Theme.secondaryText
+    }
+
+    ListView {
+        id: stations
+
+        objectName: "stationsView"
+        visible: list.mode === "stations"
+        anchors.fill: parent
+        clip: true
+        model: list.model
+        boundsBehavior: Flickable.DragOverBounds
+        cacheBuffer: 400
+        reuseItems: true
+
+        delegate: StationTile {
+            required property var station
+            width: stations.width
+            stationRecord: station
+            onTapped: list.stationTapped(station)
+            onToastRequested: (text) => list.toastRequested(text)
+        }
+
+        footer: Item {
+            width: stations.width
+            height: list.hasMore ? 56 : 0
+            Spinner {
+                visible: list.hasMore
+                anchors.centerIn: parent
+                size: 24
+            }
+        }
+
+        // Endless scrolling: within 200 px of the end, ask for the next page;
+        // the controller ignores the asks while a page is on its way.
+        onContentYChanged: {
+            if (!visible)
+                return
+            const maxY = contentHeight + originY - height
+            if (contentY >= maxY - 200)
+                list.moreWanted()
+        }
+
+        // Pull-to-refresh: pulled down beyond 80 px and let go.
+        property bool pulledFarEnough: false
+        onDraggingChanged: {
+            if (dragging)
+                return
+            if (pulledFarEnough && !list.refreshing) {
+                list.refreshing = true
+                list.refreshRequested()
+            }
+            pulledFarEnough = false
+        }
+        onVerticalOvershootChanged: if (dragging && verticalOvershoot < -80) pulledFarEnough = true
+    }
+
+    Rectangle {
+        id: pullIndicator
+
+        visible: list.refreshing || stations.verticalOvershoot < -8
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: list.refreshing ? 16 : Math.min(16, -stations.verticalOvershoot - 40)
+        width: 40
+        height: 40
+        radius: 20
+        color: Theme.surface
+
+        Spinner {
+            anchors.centerIn: parent
+            size: 20
+            running: list.refreshing && Theme.animationsAllowed
+        }
+    }
+}

@@ -1,0 +1,24 @@
+pragma Singleton
+import QtQuick
+
+// The one dark look of the app.
+QtObject {
+    readonly property color background: "#121212"
+    readonly property color surface: "#1E1E1E"
+    readonly property color raised: "#2C2C2C"
+    readonly property color primary: "#2196F3"
+    readonly property color secondary: "#03DAC6"
+    readonly property color error: "#CF6679"
+    readonly property color textOnPrimary: "#FFFFFF"
+    readonly property color text: "#FFFFFF"
+    readonly property color secondaryText: "#B3B3B3"
+
+    readonly property string iconFont: "Material Icons"
+
+    // False while the window is hidden or minimised: nothing should animate then.
+    property bool animationsAllowed: true
+
+    function alpha(color, opacity) {
+        return Qt.rgba(color.r, color.g, color.b, opacity)
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuro
+
+// Mute button, slider and percentage in one full-width row.
+Item {
+    id: row
+
+    readonly property real volume: App.volume.value
+
+    implicitHeight: 48
+
+    IconButton {
+        id: mute
+
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: Format.volumeIcon(row.volume)
+        onClicked: App.player.toggleMuted()
+    }
+    Slider {
+        anchors.left: mute.right
+        anchors.right: label.left
+        anchors.verticalCenter: parent.verticalCenter
+        from: 0
+        to: 1
+        value: row.volume
+        onMoved: App.player.changeVolume(value)
+    }
+    Text {
+        id: label
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        horizontalAlignment: Text.AlignRight
+        text: Format.volumePercent(row.volume)
+        color: Theme.secondaryText
+        font.pixelSize: 12
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/providerkinds.h"
+#include "browsing/stationlistmodel.h"
+#include "catalogue/radiostation.h"
+
+#include <QObject>
+#include <QQmlEngine>
+
+#include <QCoro/QCoroQmlTask>
+
+class ProviderScope;
+class StationImageProvider;
+class PlayerNotifier;
+class StationsNotifier;
+class SettingsNotifier;
+class FavoritesNotifier;
+class VotesNotifier;
+
+// What the screens reach of the provider scope. Each provider is read on
+// first use, so a controller comes to life when the first screen needs it.
+class AppBridge : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+
+    Q_PROPERTY(StationsNotifier *stations READ stations CONSTANT)
+    Q_PROPERTY(StationListModel *stationList READ stationList CONSTANT)
+    Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
+    Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
+    Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
+    Q_PROPERTY(DerivedValue *isPlaying READ isPlaying CONSTANT)
+    Q_PROPERTY(DerivedValue *currentStation READ currentStation CONSTANT)
+    Q_PROPERTY(DerivedValue *volume READ volume CONSTANT)
+    Q_PROPERTY(OneShotLoad *countries READ countries CONSTANT)
+    Q_PROPERTY(OneShotLoad *genres READ genres CONSTANT)
+    Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
+
+public:
+    AppBridge(ProviderScope *scope, StationImageProvider *images, QObject *parent = nullptr);
+
+    // The engine carries the scope and image provider it was started with.
+    static AppBridge *create(QQmlEngine *engine, QJSEngine *);
+    static void attach(QQmlEngine *engine, ProviderScope *scope, StationImageProvider *images);
+
+    StationsNotifier *stations();
+    StationListModel *stationList();
+    PlayerNotifier *player();
+    SettingsNotifier *settings();
+    FavoritesNotifier *favorites();
+    DerivedValue *isPlaying();
+    DerivedValue *currentStation();
+    DerivedValue *volume();
+    OneShotLoad *countries();
+    OneShotLoad *genres();
+    [[nodiscard]] QString baseUrl() const;
+
+    Q_INVOKABLE DerivedValue *isFavorite(qint64 stationId);
+    Q_INVOKABLE DerivedValue *hasVoted(qint64 stationId);
+
+    Q_INVOKABLE void play(const RadioStation &station);
+    // Resolves to true when the vote was accepted now.
+    Q_INVOKABLE QCoro::QmlTask vote(qint64 stationId);
+    // Resolves to the station, or to nothing when the server has none.
+    Q_INVOKABLE QCoro::QmlTask stationById(qint64 stationId);
+    // Puts the station's share text on the clipboard.
+    Q_INVOKABLE void copyLink(const RadioStation &station);
+
+    // Picture sources; empty when there is nothing to ask for.
+    Q_INVOKABLE QString faviconSource(const RadioStation &station) const;
+    // The artwork of a now-playing record: inline data: artwork decoded in
+    // memory, a server path completed with the server's address.
+    Q_INVOKABLE QString artworkSource(const QString &artwork, bool logErrors = false);
+
+    // Hands the next and previous station operations to the player.
+    Q_INVOKABLE void registerNavigation();
+
+    // The maker's web site, in the user's browser.
+    Q_INVOKABLE void openWebsite() const;
+
+    // Logs a console line exactly as given.
+    Q_INVOKABLE void log(const QString &line) const;
+
+private:
+    ProviderScope *m_scope;
+    StationImageProvider *m_images;
+    StationListModel *m_stationList = nullptr;
+};
