@@ -234,6 +234,13 @@ void MpvStreamPlayer::drainEvents()
                 m_loading = false;
                 setPhase(ProcessingPhase::idle);
                 Q_EMIT loadFinished(reason);
+            } else if (end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED) {
+                // No sound device: reopening the stream cannot help.
+                m_source.clear();
+                m_reconnectTimer.stop();
+                setPlaying(false);
+                setPhase(ProcessingPhase::idle);
+                Q_EMIT playbackError(QStringLiteral("No audio output device could be opened (") + reason + QLatin1Char(')'));
             } else if (m_started || m_reconnects > 0) {
                 // A live station never ends: this is a drop, so reopen it for a
                 // while. A stream that had been playing steadily starts afresh.
