@@ -1,0 +1,83 @@
+import QtQuick
+import QtTest
+import Tavuro
+
+TestCase {
+    id: test
+
+    name: "StationList"
+    width: 400
+    height: 600
+    visible: true
+    when: windowShown
+
+    Component {
+        id: listComponent
+
+        StationList {
+            width: 400
+            height: 600
+        }
+    }
+
+    SignalSpy {
+        id: retrySpy
+    }
+
+    function child(list, name) {
+        return findChild(list, name)
+    }
+
+    function test_states_data() {
+        return [
+            { tag: "error and nothing loaded", count: 0, isLoading: false, hasError: true, mode: "error" },
+            { tag: "error while loading again", count: 0, isLoading: true, hasError: true, mode: "error" },
+            { tag: "first page loading", count: 0, isLoading: true, hasError: false, mode: "placeholders" },
+            { tag: "nothing found", count: 0, isLoading: false, hasError: false, mode: "empty" },
+            { tag: "stations", count: 3, isLoading: false, hasError: false, mode: "stations" },
+            { tag: "error after pages", count: 3, isLoading: false, hasError: true, mode: "stations" }
+        ]
+    }
+
+    function test_states(data) {
+        const list = createTemporaryObject(listComponent, test,
+                                           { count: data.count, isLoading: data.isLoading, hasError: data.hasError,
+                                             errorText: "Cannot connect to server." })
+        compare(list.mode, data.mode)
+        compare(child(list, "retryButton").visible, data.mode === "error")
+        compare(child(list, "placeholders").visible, data.mode === "placeholders")
+        compare(child(list, "stationsView").visible, data.mode === "stations")
+    }
+
+    function test_tenPlaceholdersWhileFirstPageLoads() {
+        const list = createTemporaryObject(listComponent, test, { count: 0, isLoading: true })
+        const column = child(list, "placeholders")
+        let rows = 0
+        for (let i = 0; i < column.children.length; ++i) {
+            if (column.children[i].implicitHeight === 72)
+                ++rows
+        }
+        compare(rows, 10)
+    }
+
+    function test_retryAsksForRefresh() {
+        const list = createTemporaryObject(listComponent, test,
+                                           { count: 0, hasError: true, errorText: "Server error: 503" })
+        retrySpy.target = list
+        retrySpy.signalName = "retryRequested"
+        mouseClick(child(list, "retryButton"))
+        compare(retrySpy.count, 1)
+    }
+
+    function test_rowsComeFromTheModel() {
+        App.stations.reload()
+        tryVerify(() => App.stations.state.count === 50, 5000)
+        const list = createTemporaryObject(listComponent, test,
+                                           { model: App.stationList, count: 50, hasMore: true })
+        const view = child(list, "stationsView")
+        tryVerify(() => view.count === 50)
+        // Only the rows in sight are made.
+        verify(view.contentItem.children.length < 30)
+        App.stations.chooseGenre("")
+    }
+}
