@@ -55,9 +55,12 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
         if (const int error = mpv_set_option_string(m_mpv, name, value); error < 0)
             qFatal("[AudioService] Audio player refused option %s: %s", name, mpv_error_string(error));
     }
+    // Without a choice mpv tries the system's outputs in its own order.
     const QByteArray ao = m_options.audioOutput.toUtf8();
-    if (const int error = mpv_set_option_string(m_mpv, "ao", ao.constData()); error < 0)
-        qFatal("[AudioService] Audio player refused output %s: %s", ao.constData(), mpv_error_string(error));
+    if (!ao.isEmpty()) {
+        if (const int error = mpv_set_option_string(m_mpv, "ao", ao.constData()); error < 0)
+            qFatal("[AudioService] Audio player refused output %s: %s", ao.constData(), mpv_error_string(error));
+    }
     if (const int error = mpv_initialize(m_mpv); error < 0)
         qFatal("[AudioService] Could not start the audio player: %s", mpv_error_string(error));
 

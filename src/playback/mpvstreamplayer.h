@@ -13,7 +13,8 @@ struct mpv_handle;
 
 struct MpvOptions
 {
-    QString audioOutput = QStringLiteral("auto"); // "null" in tests, "pulse" for a private sink
+    // Empty: the system's usual output. "null" in tests, "pulse" for a private sink.
+    QString audioOutput;
     std::chrono::milliseconds openTimeout{15'000}; // bound on setSource
     int reconnectAttempts = 3; // a live stream that drops is reopened this often
     std::chrono::milliseconds reconnectDelay{1'000}; // doubled after each try

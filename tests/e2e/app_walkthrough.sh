@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The real app under Xvfb with a private PulseAudio null sink, against the
+# development catalogue server, driven like a person would drive it:
+# the splash gives way to the home screen and the first page shows; a click
+# on a row plays the station (its sound reaches the sink) and the mini player
+# appears; scrolling to the end loads page 2; choosing a genre reloads.
+# With a second argument, screenshots are written to that folder.
+set -euo pipefail
+app=$1
+catalogue=$2
+shots=${3:-}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- app log (tail)"; tail -n 30 "$work/app.log" || true; exit 1; }
+
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export PULSE_SERVER=unix:$work/native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+  --load="module-native-protocol-unix socket=$work/native auth-anonymous=1" \
+  --load="module-null-sink sink_name=tav_sink" >"$work/pulse.log" 2>&1 &
+pids+=($!)
+"$catalogue" --port 0 >"$work/catalogue.log" 2>&1 &
+pids+=($!)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" && [ -s "$work/display" ] && break
+  sleep 0.1
+done
+base=$(sed -n 's/^\[Catalogue\] Listening on //p' "$work/catalogue.log")
+[ -n "$base" ] || fail "catalogue server did not start"
+export DISPLAY=:$(cat "$work/display")
+pactl set-default-sink tav_sink
+
+# The deployment file beside the executable points the app at the server.
+mkdir -p "$work/bin"
+cp "$app" "$work/bin/tavuro-radio"
+printf '[server]\nbaseUrl=%s\n' "$base" >"$work/bin/tavuro-radio.ini"
+
+shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
+# The colour of one pixel of the window, as #RRGGBB.
+pixel() { import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
+click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
+waitlog() { for _ in $(seq "${2:-100}"); do grep -q "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
+
+"$work/bin/tavuro-radio" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y
+echo "window at $wx,$wy, ${WIDTH}x$HEIGHT"
+[ "$WIDTH" = 400 ] && [ "$HEIGHT" = 700 ] || fail "window is ${WIDTH}x$HEIGHT, not 400x700"
+
+sleep 0.7
+shot splash
+[ "$(pixel 200 80)" = "#121212" ] || fail "the splash page is not the background colour"
+
+waitlog 'stations?page=1&limit=50' || fail "the first page was not asked for"
+waitlog '<-- 200 OK .*stations?page=1' || fail "the first page did not arrive"
+sleep 2
+shot home
+# The home header is drawn on the surface colour.
+[ "$(pixel 300 20)" = "#1E1E1E" ] || fail "the home screen did not replace the splash"
+
+# A click on the first row plays it.
+parecord -d tav_sink.monitor --file-format=wav "$work/heard.wav" &
+recorder=$!
+pids+=($recorder)
+click 160 180
+waitlog '\[AudioService\] Playback started successfully' 150 || fail "playback did not start"
+sleep 3
+kill "$recorder"; wait "$recorder" 2>/dev/null || true
+rms=$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+echo "RMS amplitude heard at the sink: $rms"
+awk -v rms="$rms" 'BEGIN { exit !(rms > 0.02) }' || fail "the sink heard silence"
+[ "$(pixel 280 556)" = "#1E1E1E" ] || fail "the mini player did not appear"
+shot playing
+
+# The volume popup, then away with it.
+click 372 584
+sleep 0.6
+shot volume
+xdotool key Escape
+click 200 60
+sleep 0.4
+
+# Scrolling to the end of the list asks for page 2.
+xdotool mousemove $((wx + 200)) $((wy + 350))
+for _ in $(seq 40); do xdotool click 5; done
+waitlog 'stations?page=2&limit=50' || fail "scrolling to the end did not load page 2"
+
+# A genre from the chip's menu reloads the list with it.
+click 50 120
+sleep 0.8
+shot genre-menu
+click 100 175
+waitlog 'stations?page=1&limit=50&genre=' || fail "choosing a genre did not reload"
+sleep 1
+shot genre-chosen
+
+kill -0 "$app_pid" || fail "the app is gone"
+echo "4 passed, 0 failed"
