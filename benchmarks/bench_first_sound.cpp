@@ -123,17 +123,29 @@ QString list(const QList<double> &values)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_first_sound STREAM_URL RUNS\n");
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr,
+            "usage: bench_first_sound STREAM_URL RUNS [START_COMMAND STOP_COMMAND]\n"
+            "  With the two commands, the app side is a running app driven from outside\n"
+            "  (for example xdotool clicks): START plays, STOP silences it again.\n");
         return 2;
     }
+    const bool driven = argc == 5;
     const QString url = QString::fromLocal8Bit(argv[1]);
     const int runs = QString::fromLocal8Bit(argv[2]).toInt();
     SinkListener sink;
     QList<double> appTimes;
     QList<double> mpvTimes;
 
+    auto measureDriven = [&] {
+        appTimes.append(sink.timeToSound([&] {
+            QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(argv[3])});
+        }));
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(argv[4])});
+    };
     auto measureApp = [&] {
+        if (driven)
+            return measureDriven();
         // The app: the player exists already, as it does once the home
         // screen is up; the clock starts at the click's play call.
         MpvOptions options;

@@ -25,7 +25,8 @@ std::unique_ptr<QNetworkAccessManager> imageNetwork()
 {
     auto network = std::make_unique<QNetworkAccessManager>();
     auto *cache = new QNetworkDiskCache(network.get());
-    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+    cache->setCacheDirectory(
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
     cache->setMaximumCacheSize(ImageCacheBytes);
     network->setCache(cache);
     return network;

@@ -68,12 +68,12 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
     mpv_observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv_set_wakeup_callback(
-            m_mpv,
-            [](void *self) {
-                QMetaObject::invokeMethod(static_cast<MpvStreamPlayer *>(self), &MpvStreamPlayer::drainEvents,
-                                          Qt::QueuedConnection);
-            },
-            this);
+        m_mpv,
+        [](void *self) {
+            QMetaObject::invokeMethod(
+                static_cast<MpvStreamPlayer *>(self), &MpvStreamPlayer::drainEvents, Qt::QueuedConnection);
+        },
+        this);
 
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
@@ -93,7 +93,7 @@ bool MpvStreamPlayer::isPlayableAddress(const QString &url)
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
     return parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-            && !parsed.host().isEmpty();
+        && !parsed.host().isEmpty();
 }
 
 void MpvStreamPlayer::command(std::initializer_list<const char *> args)
@@ -193,9 +193,9 @@ void MpvStreamPlayer::reconnect()
     const auto delay = m_options.reconnectDelay * (1 << std::min(m_reconnects, 4));
     ++m_reconnects;
     qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Stream dropped, reconnecting in %1 ms (%2/%3)")
-                                            .arg(delay.count())
-                                            .arg(m_reconnects)
-                                            .arg(m_options.reconnectAttempts);
+                                        .arg(delay.count())
+                                        .arg(m_reconnects)
+                                        .arg(m_options.reconnectAttempts);
     m_reconnectTimer.start(delay);
 }
 
@@ -231,8 +231,8 @@ void MpvStreamPlayer::drainEvents()
                 break;
             }
             const QString reason = end->reason == MPV_END_FILE_REASON_ERROR
-                    ? QString::fromUtf8(mpv_error_string(end->error))
-                    : QStringLiteral("stream ended before it played");
+                ? QString::fromUtf8(mpv_error_string(end->error))
+                : QStringLiteral("stream ended before it played");
             if (m_loading) {
                 m_loading = false;
                 setPhase(ProcessingPhase::idle);
@@ -243,7 +243,8 @@ void MpvStreamPlayer::drainEvents()
                 m_reconnectTimer.stop();
                 setPlaying(false);
                 setPhase(ProcessingPhase::idle);
-                Q_EMIT playbackError(QStringLiteral("No audio output device could be opened (") + reason + QLatin1Char(')'));
+                Q_EMIT playbackError(
+                    QStringLiteral("No audio output device could be opened (") + reason + QLatin1Char(')'));
             } else if (m_started || m_reconnects > 0) {
                 // A live station never ends: this is a drop, so reopen it for a
                 // while. A stream that had been playing steadily starts afresh.
@@ -270,7 +271,7 @@ void MpvStreamPlayer::drainEvents()
                 m_volume = *static_cast<double *>(property->data) / 100.0;
                 Q_EMIT volumeChanged(m_volume);
             } else if (event->reply_userdata == PausedForCacheProperty && property->format == MPV_FORMAT_FLAG
-                       && m_started) {
+                && m_started) {
                 setPhase(*static_cast<int *>(property->data) ? ProcessingPhase::buffering : ProcessingPhase::ready);
             }
             break;

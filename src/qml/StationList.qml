@@ -104,12 +104,18 @@ Item {
         }
 
         footer: Item {
+            id: footer
+
             width: stations.width
             height: list.hasMore ? 56 : 0
+            // The footer exists all along; its spinner turns only in sight.
+            readonly property bool inSight: y < stations.contentY + stations.height && y + height > stations.contentY
+
             Spinner {
                 visible: list.hasMore
                 anchors.centerIn: parent
                 size: 24
+                running: visible && footer.inSight && stations.visible && Theme.animationsAllowed
             }
         }
 

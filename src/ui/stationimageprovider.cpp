@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <algorithm>
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQuickTextureFactory>
+#include <algorithm>
 
 namespace {
 
@@ -105,7 +105,7 @@ QString StationImageProvider::sourceFor(const QUrl &url)
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
     return QStringLiteral("image://station/url/")
-           + QString::fromLatin1(QUrl::toPercentEncoding(url.toString(QUrl::FullyEncoded)));
+        + QString::fromLatin1(QUrl::toPercentEncoding(url.toString(QUrl::FullyEncoded)));
 }
 
 std::optional<QImage> StationImageProvider::decode(const QByteArray &bytes, const QSize &requestedSize)
@@ -133,8 +133,8 @@ StationImageProvider::Inline StationImageProvider::decodeInline(const QString &a
     const QString payload = artwork.section(QLatin1Char(','), -1);
     if (payload.size() > ImageLimits::MaxInlineBase64Chars)
         return {{}, QStringLiteral("inline artwork larger than %1 characters").arg(ImageLimits::MaxInlineBase64Chars)};
-    const auto decoded =
-        QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        payload.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {{}, QStringLiteral("invalid Base64 data")};
     const QString key = QString::fromLatin1(QCryptographicHash::hash(*decoded, QCryptographicHash::Sha1).toHex());
@@ -156,8 +156,8 @@ QImage framed(const QImage &image, const QSize &size, double cornerRatio)
     if (!size.isValid() || size.isEmpty())
         return image;
     const QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect crop((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
-                     size.height());
+    const QRect crop(
+        (scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(), size.height());
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);

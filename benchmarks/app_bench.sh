@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The app's own costs, each beside its reference in the same run, under Xvfb
+# with a private PulseAudio null sink and the development catalogue server:
+#   1. process start to the first frame, beside a minimal Qt Quick window;
+#   2. CPU while a station plays for DURATION seconds (default 60), window
+#      shown and idle, then unmapped, beside bare mpv on the same stream;
+#   3. resident memory while playing with 500 stations loaded, beside the
+#      minimal window;
+#   4. a click on a row to the first audible sound, beside bare mpv.
+# Usage: benchmarks/app_bench.sh   (after scripts/build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+duration=${DURATION:-60}
+runs=${RUNS:-7}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export PULSE_SERVER=unix:$work/native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+  --load="module-native-protocol-unix socket=$work/native auth-anonymous=1" \
+  --load="module-null-sink sink_name=tav_sink" >"$work/pulse.log" 2>&1 &
+pids+=($!)
+"$build/tools/catalogue-server/tavuro-catalogue" --port 0 >"$work/catalogue.log" 2>&1 &
+pids+=($!)
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" && [ -s "$work/display" ] && break
+  sleep 0.1
+done
+base=$(sed -n 's/^\[Catalogue\] Listening on //p' "$work/catalogue.log")
+export DISPLAY=:$(cat "$work/display")
+pactl set-default-sink tav_sink
+stream="$base/stream/1000.mp3"
+
+mkdir -p "$work/bin"
+cp "$build/src/tavuro-radio" "$work/bin/tavuro-radio"
+printf '[server]\nbaseUrl=%s\n' "$base" >"$work/bin/tavuro-radio.ini"
+app="$work/bin/tavuro-radio"
+minimal="$build/benchmarks/minimal_window"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
+
+# Milliseconds from launch to the first frame the scene graph renders.
+first_frame() {
+  local fifo=$work/fifo
+  rm -f "$fifo"; mkfifo "$fifo"
+  local t0 ms="" line
+  t0=$(date +%s%N)
+  QSG_RENDER_TIMING=1 "$@" >"$fifo" 2>&1 &
+  local pid=$!
+  while read -r line; do
+    if [[ $line == *"time in renderer"* ]]; then ms=$((($(date +%s%N) - t0) / 1000000)); break; fi
+  done <"$fifo"
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  echo "$ms"
+}
+
+echo "== 1. start to first frame ($runs runs each, alternating)"
+app_ms=() min_ms=()
+for _ in $(seq "$runs"); do
+  app_ms+=("$(first_frame "$app")")
+  min_ms+=("$(first_frame "$minimal")")
+done
+a=$(printf '%s\n' "${app_ms[@]}" | median); m=$(printf '%s\n' "${min_ms[@]}" | median)
+echo "app: ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms"
+echo "medians: app $a ms, minimal $m ms, ratio $(ratio "$a" "$m")"
+
+echo "== 2. CPU while playing, ${duration}s each"
+"$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y
+sleep 3
+xdotool mousemove $((wx + 160)) $((wy + 180)) click 1
+for _ in $(seq 150); do grep -q 'Playback started successfully' "$work/app.log" && break; sleep 0.1; done
+xdotool mousemove 5 5
+sleep 5
+hz=$(getconf CLK_TCK)
+t=$(cpu_ticks "$app_pid"); sleep "$duration"; shown=$(($(cpu_ticks "$app_pid") - t))
+xdotool windowunmap "$window"
+sleep 3
+t=$(cpu_ticks "$app_pid"); sleep "$duration"; hidden=$(($(cpu_ticks "$app_pid") - t))
+xdotool windowmap "$window"
+xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause while mpv plays
+sleep 1
+mpv --no-config --no-video --ao=pulse --really-quiet "$stream" &
+mpv_pid=$!
+pids+=($mpv_pid)
+sleep 3
+t=$(cpu_ticks "$mpv_pid"); sleep "$duration"; bare=$(($(cpu_ticks "$mpv_pid") - t))
+kill "$mpv_pid"; wait "$mpv_pid" 2>/dev/null || true
+pct() { awk -v t="$1" -v hz="$hz" -v d="$duration" 'BEGIN { printf "%.2f", 100 * t / hz / d }'; }
+echo "CPU: app shown and idle $(pct "$shown")%, app unmapped $(pct "$hidden")%, bare mpv $(pct "$bare")%"
+echo "ratios to mpv: shown $(ratio "$shown" "$bare"), unmapped $(ratio "$hidden" "$bare")"
+
+echo "== 3. resident memory, playing, 500 stations loaded"
+xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # play again
+sleep 2
+xdotool mousemove $((wx + 200)) $((wy + 350))
+for _ in $(seq 200); do
+  grep -q 'stations?page=10&' "$work/app.log" && grep -q '<-- 200 OK .*stations?page=10&' "$work/app.log" && break
+  xdotool click 5; sleep 0.05
+done
+sleep 2
+app_rss=$(rss_kb "$app_pid")
+"$minimal" >/dev/null 2>&1 &
+min_pid=$!
+pids+=($min_pid)
+sleep 3
+min_rss=$(rss_kb "$min_pid")
+kill "$min_pid"
+echo "RSS: app $((app_rss / 1024)) MiB, minimal window $((min_rss / 1024)) MiB, ratio $(ratio "$app_rss" "$min_rss")"
+
+echo "== 4. click on a row to first sound ($runs runs each, alternating)"
+xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # silence first
+sleep 1
+"$build/benchmarks/bench_first_sound" "$stream" "$runs" \
+  "xdotool mousemove $((wx + 160)) $((wy + 180)) click 1" \
+  "sleep 0.5; xdotool mousemove $((wx + 324)) $((wy + 584)) click 1" 2>/dev/null | grep -v '^\['
