@@ -1,5 +1,6 @@
 #include "tavapp.h"
 
+#include "playback/mpvstreamplayer.h"
 #include "providerscope.h"
 #include "ui/appbridge.h"
 #include "ui/stationimageprovider.h"
@@ -12,6 +13,7 @@
 #include <QNetworkDiskCache>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QStandardPaths>
 
 #include <QCoro/QCoroQml>
@@ -66,6 +68,13 @@ int run(int argc, char *argv[])
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tavuro/qml/Main.qml")));
+    // The player is first needed when the home screen replaces the splash.
+    // Its library is opened once the first frame is up: opening it earlier
+    // would hold the loader lock while Qt opens its own plug-ins.
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app, &MpvStreamPlayer::preloadLibrary, Qt::SingleShotConnection);
+    }
     return QGuiApplication::exec();
 }
 

@@ -3,6 +3,8 @@
 #include "playbacklog.h"
 
 #include <QCoro/QCoroSignal>
+#include <QLibrary>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <mpv/client.h>
@@ -40,34 +42,93 @@ constexpr int StableSeconds = 30; // playing this long resets the reconnect coun
 
 enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty };
 
+// libmpv is opened on first use instead of being linked: it pulls in a large
+// tree of media libraries, and loading them at process start would hold up
+// the first frame by a noticeable fraction of a second.
+struct MpvApi
+{
+    decltype(&::mpv_command_async) command_async = nullptr;
+    decltype(&::mpv_create) create = nullptr;
+    decltype(&::mpv_error_string) error_string = nullptr;
+    decltype(&::mpv_initialize) initialize = nullptr;
+    decltype(&::mpv_observe_property) observe_property = nullptr;
+    decltype(&::mpv_set_option_string) set_option_string = nullptr;
+    decltype(&::mpv_set_property) set_property = nullptr;
+    decltype(&::mpv_set_wakeup_callback) set_wakeup_callback = nullptr;
+    decltype(&::mpv_terminate_destroy) terminate_destroy = nullptr;
+    decltype(&::mpv_wait_event) wait_event = nullptr;
+    QString loadError;
+};
+
+MpvApi loadMpv()
+{
+    MpvApi api;
+    QLibrary library;
+    // Linux and macOS name it by soname version, Windows builds ship mpv-2.dll.
+    const std::pair<const char *, int> candidates[] = {{"mpv", 2}, {"mpv", 1}, {"mpv-2", -1}, {"libmpv-2", -1}};
+    for (const auto &[name, version] : candidates) {
+        library.setFileNameAndVersion(QString::fromLatin1(name), version);
+        if (library.load())
+            break;
+    }
+    if (!library.isLoaded()) {
+        api.loadError = library.errorString();
+        return api;
+    }
+    auto resolve = [&library, &api](auto &function, const char *name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        if (!function)
+            api.loadError = QStringLiteral("%1 is missing from %2").arg(QLatin1String(name), library.fileName());
+    };
+    resolve(api.command_async, "mpv_command_async");
+    resolve(api.create, "mpv_create");
+    resolve(api.error_string, "mpv_error_string");
+    resolve(api.initialize, "mpv_initialize");
+    resolve(api.observe_property, "mpv_observe_property");
+    resolve(api.set_option_string, "mpv_set_option_string");
+    resolve(api.set_property, "mpv_set_property");
+    resolve(api.set_wakeup_callback, "mpv_set_wakeup_callback");
+    resolve(api.terminate_destroy, "mpv_terminate_destroy");
+    resolve(api.wait_event, "mpv_wait_event");
+    return api;
+}
+
+const MpvApi &mpv()
+{
+    static const MpvApi api = loadMpv();
+    return api;
+}
+
 } // namespace
 
 MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
     : StreamPlayer(parent)
     , m_options(std::move(options))
 {
+    if (!mpv().loadError.isEmpty())
+        qFatal("[AudioService] Could not load the audio player library libmpv: %s", qPrintable(mpv().loadError));
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
-    m_mpv = mpv_create();
+    m_mpv = mpv().create();
     if (!m_mpv)
         qFatal("[AudioService] Could not create the audio player");
     for (const auto &[name, value] : LockedDownOptions) {
-        if (const int error = mpv_set_option_string(m_mpv, name, value); error < 0)
-            qFatal("[AudioService] Audio player refused option %s: %s", name, mpv_error_string(error));
+        if (const int error = mpv().set_option_string(m_mpv, name, value); error < 0)
+            qFatal("[AudioService] Audio player refused option %s: %s", name, mpv().error_string(error));
     }
     // Without a choice mpv tries the system's outputs in its own order.
     const QByteArray ao = m_options.audioOutput.toUtf8();
     if (!ao.isEmpty()) {
-        if (const int error = mpv_set_option_string(m_mpv, "ao", ao.constData()); error < 0)
-            qFatal("[AudioService] Audio player refused output %s: %s", ao.constData(), mpv_error_string(error));
+        if (const int error = mpv().set_option_string(m_mpv, "ao", ao.constData()); error < 0)
+            qFatal("[AudioService] Audio player refused output %s: %s", ao.constData(), mpv().error_string(error));
     }
-    if (const int error = mpv_initialize(m_mpv); error < 0)
-        qFatal("[AudioService] Could not start the audio player: %s", mpv_error_string(error));
+    if (const int error = mpv().initialize(m_mpv); error < 0)
+        qFatal("[AudioService] Could not start the audio player: %s", mpv().error_string(error));
 
-    mpv_observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv().observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
     // Called on mpv's own threads: only hand over to the event loop.
-    mpv_set_wakeup_callback(
+    mpv().set_wakeup_callback(
         m_mpv,
         [](void *self) {
             QMetaObject::invokeMethod(
@@ -84,8 +145,13 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
 
 MpvStreamPlayer::~MpvStreamPlayer()
 {
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(m_mpv);
+    mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv().terminate_destroy(m_mpv);
+}
+
+void MpvStreamPlayer::preloadLibrary()
+{
+    QThreadPool::globalInstance()->start([] { (void)mpv(); });
 }
 
 bool MpvStreamPlayer::isPlayableAddress(const QString &url)
@@ -100,7 +166,7 @@ void MpvStreamPlayer::command(std::initializer_list<const char *> args)
 {
     std::vector<const char *> argv(args);
     argv.push_back(nullptr);
-    mpv_command_async(m_mpv, 0, argv.data());
+    mpv().command_async(m_mpv, 0, argv.data());
 }
 
 void MpvStreamPlayer::setPhase(ProcessingPhase phase)
@@ -146,8 +212,8 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
 void MpvStreamPlayer::setPaused(bool paused)
 {
     int flag = paused ? 1 : 0;
-    if (const int error = mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag); error < 0)
-        throw StreamPlayerError(QString::fromUtf8(mpv_error_string(error)));
+    if (const int error = mpv().set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag); error < 0)
+        throw StreamPlayerError(QString::fromUtf8(mpv().error_string(error)));
     setPlaying(!paused);
 }
 
@@ -183,7 +249,7 @@ QCoro::Task<> MpvStreamPlayer::stop()
 QCoro::Task<> MpvStreamPlayer::setVolume(double volume)
 {
     double percent = volume * 100.0;
-    mpv_set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
+    mpv().set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
     co_return;
 }
 
@@ -202,7 +268,7 @@ void MpvStreamPlayer::reconnect()
 void MpvStreamPlayer::drainEvents()
 {
     while (m_mpv) {
-        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        mpv_event *event = mpv().wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         switch (event->event_id) {
@@ -231,7 +297,7 @@ void MpvStreamPlayer::drainEvents()
                 break;
             }
             const QString reason = end->reason == MPV_END_FILE_REASON_ERROR
-                ? QString::fromUtf8(mpv_error_string(end->error))
+                ? QString::fromUtf8(mpv().error_string(end->error))
                 : QStringLiteral("stream ended before it played");
             if (m_loading) {
                 m_loading = false;

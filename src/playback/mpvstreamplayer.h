@@ -41,6 +41,9 @@ public:
     QCoro::Task<> setVolume(double volume) override;
 
     // Accepted stream addresses: http or https with a host.
+    // Opens libmpv in the background, so that the first player starts at once.
+    static void preloadLibrary();
+
     [[nodiscard]] static bool isPlayableAddress(const QString &url);
 
 Q_SIGNALS:

@@ -32,7 +32,9 @@ ApplicationWindow {
         value: window.visible && window.visibility !== Window.Minimized && window.visibility !== Window.Hidden
     }
 
-    // The splash gives way to the pages in the same place, without a transition.
+    // The splash gives way to the pages in the same place, without a
+    // transition. The pages are named by address so that none of their
+    // files is read before the splash is on screen.
     Loader {
         id: content
 
@@ -45,19 +47,27 @@ ApplicationWindow {
 
         SplashScreen {
             duration: 1500
-            onFinished: content.sourceComponent = pages
+            onFinished: content.source = Qt.resolvedUrl("Router.qml")
         }
     }
 
-    Component {
-        id: pages
-
-        Router {
-            onToastRequested: (text) => toast.show(text)
-        }
+    Connections {
+        target: content.item
+        ignoreUnknownSignals: true
+        function onToastRequested(text) { window.showToast(text) }
     }
 
-    Toast {
-        id: toast
+    // Made on the first message, not at start.
+    Loader {
+        id: toastLoader
+
+        active: false
+        anchors.fill: parent
+        sourceComponent: Toast {}
+    }
+
+    function showToast(text) {
+        toastLoader.active = true
+        toastLoader.item.show(text)
     }
 }

@@ -30,47 +30,17 @@ Rectangle {
         scale: splash.scaleValue
         spacing: 0
 
+        // The 120 x 120 logo with rounded corners and its glow, drawn once
+        // into one picture (the glow spills 40 px around the square).
         Item {
-            id: logo
-
-            // The 120 x 120 picture with its glow sits in a larger canvas so
-            // the shadow has room; only the square counts for layout.
-            readonly property int shadowRoom: 40
             width: 120
             height: 120
             anchors.horizontalCenter: parent.horizontalCenter
 
-            Canvas {
-                id: glow
-
-                x: -logo.shadowRoom
-                y: -logo.shadowRoom
-                width: 120 + 2 * logo.shadowRoom
-                height: 120 + 2 * logo.shadowRoom + 10
-                readonly property string picture: "qrc:/Tavuro/qml/assets/icons/app_icon_source.png"
-                Component.onCompleted: loadImage(picture)
-                onImageLoaded: requestPaint()
-                onPaint: {
-                    const ctx = getContext("2d")
-                    ctx.reset()
-                    const x = logo.shadowRoom, y = logo.shadowRoom
-                    ctx.save()
-                    ctx.shadowColor = Theme.alpha(Theme.primary, 0.3)
-                    ctx.shadowBlur = 30
-                    ctx.shadowOffsetY = 10
-                    ctx.fillStyle = Theme.primary
-                    ctx.beginPath()
-                    ctx.roundedRect(x, y, 120, 120, 24, 24)
-                    ctx.fill()
-                    ctx.restore()
-                    ctx.save()
-                    ctx.beginPath()
-                    ctx.roundedRect(x, y, 120, 120, 24, 24)
-                    ctx.clip()
-                    if (isImageLoaded(picture))
-                        ctx.drawImage(picture, x, y, 120, 120)
-                    ctx.restore()
-                }
+            Image {
+                x: -40
+                y: -40
+                source: "assets/icons/splash_logo.png"
             }
         }
 

@@ -1,45 +1,45 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Shapes
 import Tavuro
 
 // An indeterminate spinner that turns only while it can be seen.
-BusyIndicator {
+Item {
     id: spinner
 
     property real size: 24
     property color color: Theme.primary
+    property bool running: visible && Theme.animationsAllowed
 
     implicitWidth: size
     implicitHeight: size
-    padding: 0
-    running: visible && Theme.animationsAllowed
-    contentItem: Item {
-        implicitWidth: spinner.size
-        implicitHeight: spinner.size
 
-        Canvas {
-            id: arc
+    Shape {
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
 
-            anchors.fill: parent
-            renderStrategy: Canvas.Cooperative
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.reset()
-                ctx.lineWidth = 2
-                ctx.strokeStyle = spinner.color
-                ctx.lineCap = "round"
-                ctx.beginPath()
-                ctx.arc(width / 2, height / 2, width / 2 - 1.5, 0, Math.PI * 1.5)
-                ctx.stroke()
+        ShapePath {
+            strokeColor: spinner.color
+            strokeWidth: 2
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+
+            PathAngleArc {
+                centerX: spinner.size / 2
+                centerY: spinner.size / 2
+                radiusX: spinner.size / 2 - 1.5
+                radiusY: spinner.size / 2 - 1.5
+                startAngle: 0
+                sweepAngle: 270
             }
+        }
 
-            RotationAnimator on rotation {
-                from: 0
-                to: 360
-                duration: 1000
-                loops: Animation.Infinite
-                running: spinner.running
-            }
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+            running: spinner.running
         }
     }
 }
