@@ -13,6 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 duration=${DURATION:-60}
 runs=${RUNS:-7}
+sections=${SECTIONS:-1234} # which of the four to run
 
 work=$(mktemp -d)
 pids=()
@@ -69,17 +70,19 @@ first_frame() {
   echo "$ms"
 }
 
-echo "== 1. start to first frame ($runs runs each, alternating)"
-app_ms=() min_ms=()
-for _ in $(seq "$runs"); do
-  app_ms+=("$(first_frame "$app")")
-  min_ms+=("$(first_frame "$minimal")")
-done
-a=$(printf '%s\n' "${app_ms[@]}" | median); m=$(printf '%s\n' "${min_ms[@]}" | median)
-echo "app: ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms"
-echo "medians: app $a ms, minimal $m ms, ratio $(ratio "$a" "$m")"
+if [[ $sections == *1* ]]; then
+  echo "== 1. start to first frame ($runs runs each, alternating)"
+  app_ms=() min_ms=()
+  for _ in $(seq "$runs"); do
+    app_ms+=("$(first_frame "$app")")
+    min_ms+=("$(first_frame "$minimal")")
+  done
+  a=$(printf '%s\n' "${app_ms[@]}" | median); m=$(printf '%s\n' "${min_ms[@]}" | median)
+  echo "app: ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms"
+  echo "medians: app $a ms, minimal $m ms, ratio $(ratio "$a" "$m")"
+fi
 
-echo "== 2. CPU while playing, ${duration}s each"
+# The app, playing the first station, for the other three.
 "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
@@ -91,27 +94,38 @@ xdotool mousemove $((wx + 160)) $((wy + 180)) click 1
 for _ in $(seq 150); do grep -q 'Playback started successfully' "$work/app.log" && break; sleep 0.1; done
 xdotool mousemove 5 5
 sleep 5
-hz=$(getconf CLK_TCK)
-t=$(cpu_ticks "$app_pid"); sleep "$duration"; shown=$(($(cpu_ticks "$app_pid") - t))
-xdotool windowunmap "$window"
-sleep 3
-t=$(cpu_ticks "$app_pid"); sleep "$duration"; hidden=$(($(cpu_ticks "$app_pid") - t))
-xdotool windowmap "$window"
-xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause while mpv plays
-sleep 1
-mpv --no-config --no-video --ao=pulse --really-quiet "$stream" &
-mpv_pid=$!
-pids+=($mpv_pid)
-sleep 3
-t=$(cpu_ticks "$mpv_pid"); sleep "$duration"; bare=$(($(cpu_ticks "$mpv_pid") - t))
-kill "$mpv_pid"; wait "$mpv_pid" 2>/dev/null || true
-pct() { awk -v t="$1" -v hz="$hz" -v d="$duration" 'BEGIN { printf "%.2f", 100 * t / hz / d }'; }
-echo "CPU: app shown and idle $(pct "$shown")%, app unmapped $(pct "$hidden")%, bare mpv $(pct "$bare")%"
+if [[ $sections == *2* ]]; then
+echo "== 2. CPU while playing, ${duration}s each"
+# CPU time in nanoseconds, summed over the process's threads.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+# Time on CPU during one slice, in ns.
+slice() { local t; t=$(cpu_ns "$1"); sleep "$2"; echo $(($(cpu_ns "$1") - t)); }
+rounds=3 part=$((duration / rounds))
+shown=0 hidden=0 bare=0
+for _ in $(seq "$rounds"); do
+  shown=$((shown + $(slice "$app_pid" "$part")))
+  xdotool windowunmap "$window"; sleep 1
+  hidden=$((hidden + $(slice "$app_pid" "$part")))
+  xdotool windowmap "$window"; sleep 1
+  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause the app while mpv plays
+  xdotool mousemove 5 5
+  mpv --no-config --no-video --ao=pulse --really-quiet "$stream" &
+  mpv_pid=$!
+  sleep 3
+  bare=$((bare + $(slice "$mpv_pid" "$part")))
+  kill "$mpv_pid"; wait "$mpv_pid" 2>/dev/null || true
+  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # and play again
+  xdotool mousemove 5 5
+  sleep 4
+done
+pct() { awk -v ns="$1" -v d="$((part * rounds))" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / d }'; }
+echo "CPU over ${duration}s each, in $rounds alternating rounds: app shown and idle $(pct "$shown")%," \
+  "app unmapped $(pct "$hidden")%, bare mpv $(pct "$bare")%"
 echo "ratios to mpv: shown $(ratio "$shown" "$bare"), unmapped $(ratio "$hidden" "$bare")"
+fi
 
+if [[ $sections == *3* ]]; then
 echo "== 3. resident memory, playing, 500 stations loaded"
-xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # play again
-sleep 2
 xdotool mousemove $((wx + 200)) $((wy + 350))
 for _ in $(seq 200); do
   grep -q 'stations?page=10&' "$work/app.log" && grep -q '<-- 200 OK .*stations?page=10&' "$work/app.log" && break
@@ -126,10 +140,13 @@ sleep 3
 min_rss=$(rss_kb "$min_pid")
 kill "$min_pid"
 echo "RSS: app $((app_rss / 1024)) MiB, minimal window $((min_rss / 1024)) MiB, ratio $(ratio "$app_rss" "$min_rss")"
+fi
 
+if [[ $sections == *4* ]]; then
 echo "== 4. click on a row to first sound ($runs runs each, alternating)"
 xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # silence first
 sleep 1
 "$build/benchmarks/bench_first_sound" "$stream" "$runs" \
   "xdotool mousemove $((wx + 160)) $((wy + 180)) click 1" \
   "sleep 0.5; xdotool mousemove $((wx + 324)) $((wy + 584)) click 1" 2>/dev/null | grep -v '^\['
+fi

@@ -18,6 +18,12 @@ namespace {
 const char *const LockedDownOptions[][2] = {
     {"config", "no"},
     {"load-scripts", "no"},
+    // mpv's own built-in scripts (on-screen controls, statistics, console,
+    // profiles) each run a Lua interpreter; a radio needs none of them.
+    {"osc", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
     {"ytdl", "no"},
     {"input-default-bindings", "no"},
     {"input-vo-keyboard", "no"},
@@ -35,6 +41,7 @@ const char *const LockedDownOptions[][2] = {
     {"demuxer-readahead-secs", "2"},
     {"cache-pause-initial", "no"},
     {"audio-display", "no"},
+    {"pulse-buffer", "300"},
     {"user-agent", "TavuroRadio/1.0"},
 };
 
