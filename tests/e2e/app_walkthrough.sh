@@ -3,7 +3,8 @@
 # development catalogue server, driven like a person would drive it:
 # the splash gives way to the home screen and the first page shows; a click
 # on a row plays the station (its sound reaches the sink) and the mini player
-# appears; scrolling to the end loads page 2; choosing a genre reloads.
+# appears; scrolling to the end loads page 2; choosing a genre reloads; and
+# with play-on-start set, the next start plays the last station by itself.
 # With a second argument, screenshots are written to that folder.
 set -euo pipefail
 app=$1
@@ -108,4 +109,16 @@ sleep 1
 shot genre-chosen
 
 kill -0 "$app_pid" || fail "the app is gone"
-echo "4 passed, 0 failed"
+
+# With play-on-start set, the next start plays the station saved as last.
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+prefs="$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
+grep -q '"tavuro.tav_last_station":1000' "$prefs" || fail "the last station was not saved: $(cat "$prefs")"
+sed -i 's/^{/{"tavuro.tav_play_on_start":true,/' "$prefs"
+"$work/bin/tavuro-radio" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+waitlog '\[AutoPlay\] playOnStart: true, lastStationId: 1000' 100 || fail "auto-play did not read the settings"
+waitlog '\[AutoPlay\] Playing station: ' 100 || fail "auto-play did not play the last station"
+waitlog '\[AudioService\] Playback started successfully' 150 || fail "auto-play did not start playback"
+echo "5 passed, 0 failed"
