@@ -15,39 +15,11 @@ duration=${DURATION:-60}
 runs=${RUNS:-7}
 sections=${SECTIONS:-1234} # which of the four to run
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER=unix:$work/native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-  --load="module-native-protocol-unix socket=$work/native auth-anonymous=1" \
-  --load="module-null-sink sink_name=tav_sink" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-"$build/tools/catalogue-server/tavuro-catalogue" --port 0 >"$work/catalogue.log" 2>&1 &
-pids+=($!)
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" && [ -s "$work/display" ] && break
-  sleep 0.1
-done
-base=$(sed -n 's/^\[Catalogue\] Listening on //p' "$work/catalogue.log")
-export DISPLAY=:$(cat "$work/display")
-pactl set-default-sink tav_sink
+source "$root/tests/e2e/sandbox.sh"
+sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 stream="$base/stream/1000.mp3"
 
-mkdir -p "$work/bin"
-cp "$build/src/tavuro-radio" "$work/bin/tavuro-radio"
-printf '[server]\nbaseUrl=%s\n' "$base" >"$work/bin/tavuro-radio.ini"
-app="$work/bin/tavuro-radio"
+app=$(sandbox_app "$build/src/tavuro-radio")
 minimal="$build/benchmarks/minimal_window"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -11,40 +11,10 @@ app=$1
 catalogue=$2
 shots=${3:-}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/sandbox.sh"
 fail() { echo "FAIL: $*"; echo "--- app log (tail)"; tail -n 30 "$work/app.log" || true; exit 1; }
-
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER=unix:$work/native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-  --load="module-native-protocol-unix socket=$work/native auth-anonymous=1" \
-  --load="module-null-sink sink_name=tav_sink" >"$work/pulse.log" 2>&1 &
-pids+=($!)
-"$catalogue" --port 0 >"$work/catalogue.log" 2>&1 &
-pids+=($!)
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" && [ -s "$work/display" ] && break
-  sleep 0.1
-done
-base=$(sed -n 's/^\[Catalogue\] Listening on //p' "$work/catalogue.log")
-[ -n "$base" ] || fail "catalogue server did not start"
-export DISPLAY=:$(cat "$work/display")
-pactl set-default-sink tav_sink
-
-# The deployment file beside the executable points the app at the server.
-mkdir -p "$work/bin"
-cp "$app" "$work/bin/tavuro-radio"
-printf '[server]\nbaseUrl=%s\n' "$base" >"$work/bin/tavuro-radio.ini"
+sandbox_start "$catalogue" with-display
+app=$(sandbox_app "$app")
 
 shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
 # The colour of one pixel of the window, as #RRGGBB.
@@ -52,7 +22,7 @@ pixel() { import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" txt:- | grep
 click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
 
-"$work/bin/tavuro-radio" >"$work/app.log" 2>&1 &
+"$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
@@ -115,7 +85,7 @@ kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
 prefs="$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
 grep -q '"tavuro.tav_last_station":1000' "$prefs" || fail "the last station was not saved: $(cat "$prefs")"
 sed -i 's/^{/{"tavuro.tav_play_on_start":true,/' "$prefs"
-"$work/bin/tavuro-radio" >"$work/app.log" 2>&1 &
+"$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 waitlog '\[AutoPlay\] playOnStart: true, lastStationId: 1000' 100 || fail "auto-play did not read the settings"

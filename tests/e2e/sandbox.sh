@@ -1,0 +1,51 @@
+# Sourced by the end-to-end tests and benchmarks: a private world for one run.
+#   sandbox_start CATALOGUE [with-display]
+# makes a work folder ($work) with its own home and runtime folders, starts a
+# PulseAudio server whose default sink is the null sink "tav_sink", the
+# development catalogue server on a free loopback port ($base), and with
+# "with-display" an Xvfb screen ($DISPLAY). Everything stops on exit; set
+# KEEP_WORK=1 to keep the folder and its logs.
+work=$(mktemp -d)
+pids=()
+sandbox_cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap sandbox_cleanup EXIT
+
+sandbox_start() {
+  local catalogue=$1 display=${2:-}
+  export XDG_RUNTIME_DIR=$work/runtime HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \
+    XDG_CONFIG_HOME=$work/config
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  export PULSE_SERVER=unix:$work/native
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    --load="module-native-protocol-unix socket=$work/native auth-anonymous=1" \
+    --load="module-null-sink sink_name=tav_sink" >"$work/pulse.log" 2>&1 &
+  pids+=($!)
+  "$catalogue" --port 0 >"$work/catalogue.log" 2>&1 &
+  pids+=($!)
+  if [ -n "$display" ]; then
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+  fi
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" \
+      && { [ -z "$display" ] || [ -s "$work/display" ]; } && break
+    sleep 0.1
+  done
+  base=$(sed -n 's/^\[Catalogue\] Listening on //p' "$work/catalogue.log")
+  [ -n "$base" ] || { echo "the catalogue server did not start"; exit 1; }
+  [ -z "$display" ] || export DISPLAY=:$(cat "$work/display")
+  pactl set-default-sink tav_sink
+}
+
+# A copy of the app with a deployment file beside it that points at the
+# sandbox's catalogue server; prints the copy's path.
+sandbox_app() {
+  mkdir -p "$work/bin"
+  cp "$1" "$work/bin/tavuro-radio"
+  printf '[server]\nbaseUrl=%s\n' "$base" >"$work/bin/tavuro-radio.ini"
+  echo "$work/bin/tavuro-radio"
+}
