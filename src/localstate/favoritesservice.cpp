@@ -57,22 +57,27 @@ void FavoritesService::loadFavorites()
         Q_EMIT favoritesChanged(m_ids);
 }
 
-QString FavoritesService::storedText(const QList<qint64> &ids)
+namespace {
+
+QString joinedIds(const QList<qint64> &ids, const QString &separator)
 {
     QStringList parts;
     parts.reserve(ids.size());
     for (qint64 id : ids)
         parts.append(QString::number(id));
-    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    return QLatin1Char('[') + parts.join(separator) + QLatin1Char(']');
+}
+
+} // namespace
+
+QString FavoritesService::storedText(const QList<qint64> &ids)
+{
+    return joinedIds(ids, QStringLiteral(","));
 }
 
 QString FavoritesService::idListText(const QList<qint64> &ids)
 {
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (qint64 id : ids)
-        parts.append(QString::number(id));
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    return joinedIds(ids, QStringLiteral(", "));
 }
 
 QCoro::Task<> FavoritesService::saveFavorites()
