@@ -9,7 +9,7 @@ Item {
     signal openSearch
     signal toastRequested(string text)
 
-    readonly property var state: App.stations.state
+    readonly property var stationsState: App.stations.state
 
     ColumnLayout {
         anchors.fill: parent
@@ -17,9 +17,9 @@ Item {
 
         HomeHeader {
             Layout.fillWidth: true
-            selectedGenre: tab.state.selectedGenre
-            selectedCountry: tab.state.selectedCountry
-            sortBy: tab.state.sortBy
+            selectedGenre: tab.stationsState.selectedGenre
+            selectedCountry: tab.stationsState.selectedCountry
+            sortBy: tab.stationsState.sortBy
             genres: App.genres.loading ? [] : App.genres.items
             countries: App.countries.loading ? [] : App.countries.items
             onSearchRequested: tab.openSearch()
@@ -33,11 +33,11 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             model: App.stationList
-            count: tab.state.count
-            isLoading: tab.state.isLoading
-            hasError: tab.state.hasError
-            errorText: tab.state.error
-            hasMore: tab.state.hasMore
+            count: tab.stationsState.count
+            isLoading: tab.stationsState.isLoading
+            hasError: tab.stationsState.hasError
+            errorText: tab.stationsState.error
+            hasMore: tab.stationsState.hasMore
             onRetryRequested: App.stations.reload()
             onMoreWanted: App.stations.loadMore()
             onRefreshRequested: App.stations.refresh()
