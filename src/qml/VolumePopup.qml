@@ -38,7 +38,7 @@ Popup {
             iconSize: 20
             onClicked: App.player.changeVolume(1.0)
         }
-        Slider {
+        VolumeTrackSlider {
             anchors.horizontalCenter: parent.horizontalCenter
             orientation: Qt.Vertical
             height: popup.height - 6 - 28 - 28 - 4 - 16 - 6

@@ -18,7 +18,7 @@ Item {
         iconName: Format.volumeIcon(row.volume)
         onClicked: App.player.toggleMuted()
     }
-    Slider {
+    VolumeTrackSlider {
         anchors.left: mute.right
         anchors.right: label.left
         anchors.verticalCenter: parent.verticalCenter
