@@ -36,12 +36,10 @@ AbstractButton {
 
         Icon {
             anchors.verticalCenter: parent.verticalCenter
-            // The regular icon font has no outlined thumb; an unvoted thumb
-            // is shown dimmed instead.
-            name: "thumb_up"
+            // The outlined thumb is "thumb_up_off_alt" in this icon font.
+            name: vote.hasVoted ? "thumb_up" : "thumb_up_off_alt"
             size: 18
             color: vote.tint
-            opacity: vote.hasVoted ? 1 : 0.7
         }
         Text {
             objectName: "voteCount"
