@@ -69,6 +69,41 @@ TestCase {
         compare(retrySpy.count, 1)
     }
 
+    SignalSpy {
+        id: listSpy
+    }
+
+    function test_pullingDownRefreshesAndScrollingToTheEndAsksForMore() {
+        App.stations.reload()
+        tryVerify(() => App.stations.state.count >= 50, 5000)
+        const list = createTemporaryObject(listComponent, test,
+                                           { model: App.stationList, count: 50, hasMore: true })
+        const view = child(list, "stationsView")
+        tryVerify(() => view.count >= 50)
+
+        listSpy.target = list
+        listSpy.signalName = "refreshRequested"
+        listSpy.clear()
+        // A short pull does nothing; a long one refreshes once, on release.
+        mouseDrag(view, 200, 100, 0, 40)
+        compare(listSpy.count, 0)
+        mousePress(view, 200, 100)
+        for (let y = 110; y <= 350; y += 10)
+            mouseMove(view, 200, y)
+        compare(listSpy.count, 0)
+        mouseRelease(view, 200, 350)
+        compare(listSpy.count, 1)
+        verify(list.refreshing)
+        tryVerify(() => !view.moving, 3000)
+
+        listSpy.signalName = "moreWanted"
+        listSpy.clear()
+        view.contentY = view.contentHeight - view.height - 500
+        compare(listSpy.count, 0)
+        view.contentY = view.contentHeight - view.height - 150
+        verify(listSpy.count >= 1)
+    }
+
     function test_rowsComeFromTheModel() {
         App.stations.reload()
         tryVerify(() => App.stations.state.count === 50, 5000)
