@@ -3,6 +3,8 @@ import Tavuro
 
 // A tab whose screen comes later: its title and a line about it.
 Rectangle {
+    id: placeholder
+
     property string title
     property string note
 
@@ -14,14 +16,14 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: parent.parent.title
+            text: placeholder.title
             color: Theme.text
             font.pixelSize: 20
             font.weight: Font.Bold
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: parent.parent.note
+            text: placeholder.note
             color: Theme.secondaryText
             font.pixelSize: 14
         }
