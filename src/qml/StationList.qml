@@ -51,12 +51,25 @@ Item {
             textFormat: Text.PlainText
         }
         Button {
+            id: retry
+
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Retry"
-            highlighted: true
-            Material.background: Theme.primary
-            Material.foreground: "white"
+            font.capitalization: Font.MixedCase
+            contentItem: Text {
+                text: retry.text
+                font: retry.font
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                implicitWidth: 88
+                implicitHeight: 40
+                radius: 20
+                color: retry.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
+            }
             onClicked: list.retryRequested()
         }
     }
