@@ -13,7 +13,8 @@
 #include "playback/audioservice.h"
 #include "playback/metadataservice.h"
 #include "playback/playernotifier.h"
-#include "providerkinds.h"
+#include "core/providerkinds.h"
+#include "ui/screenproviders.h"
 
 #include <functional>
 #include <memory>
@@ -32,13 +33,30 @@ struct ScopeOptions
 // the app is reached through one of these providers. Each object is created on
 // first use and lives as long as the scope; the app never tears the scope
 // down, so dispose hooks run only when a test discards the scope.
-class ProviderScope
+class ProviderScope : public ScreenProviders
 {
 public:
     explicit ProviderScope(ApiConfig config, ScopeOptions options = {});
     ProviderScope(const ProviderScope &) = delete;
     ProviderScope &operator=(const ProviderScope &) = delete;
-    ~ProviderScope();
+    ~ProviderScope() override;
+
+    // What the screens reach; each reads its provider.
+    ApiService *api() override { return apiServiceProvider.read(); }
+    StationsNotifier *stations() override { return stationsProvider.read(); }
+    PlayerNotifier *player() override { return playerProvider.read(); }
+    SettingsNotifier *settings() override { return settingsProvider.read(); }
+    FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
+    VotesNotifier *votes() override { return votesProvider.read(); }
+    DerivedValue *isPlaying() override { return isPlayingProvider.read(); }
+    DerivedValue *currentStation() override { return currentStationProvider.read(); }
+    DerivedValue *volume() override { return volumeProvider.read(); }
+    KeyedDerivedValue *isFavorite() override { return isFavoriteProvider.read(); }
+    KeyedDerivedValue *hasVoted() override { return hasVotedProvider.read(); }
+    OneShotLoad *countries() override { return countriesProvider.read(); }
+    OneShotLoad *genres() override { return genresProvider.read(); }
+    [[nodiscard]] QString baseUrl() const override { return m_config.baseUrl(); }
+    [[nodiscard]] QString favicon(qint64 stationId) const override { return m_config.favicon(stationId); }
 
     [[nodiscard]] const ApiConfig &config() const { return m_config; }
     [[nodiscard]] WindowControls *windowsService() const { return m_options.windowControls; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/providerkinds.h"
+#include "core/providerkinds.h"
 #include "appsettings.h"
 #include "desktop/windowcontrols.h"
 #include "settingsservice.h"

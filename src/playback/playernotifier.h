@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/providerkinds.h"
+#include "core/providerkinds.h"
 #include "audioservice.h"
 #include "catalogue/apiservice.h"
 #include "localstate/settingsservice.h"

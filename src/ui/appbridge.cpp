@@ -1,6 +1,9 @@
 #include "appbridge.h"
 
-#include "app/providerscope.h"
+#include "catalogue/apiservice.h"
+#include "localstate/votesnotifier.h"
+#include "playback/playernotifier.h"
+#include "screenproviders.h"
 #include "sharetext.h"
 #include "stationimageprovider.h"
 
@@ -10,7 +13,7 @@
 
 namespace {
 
-const char ScopeProperty[] = "tavuroScope";
+const char ProvidersProperty[] = "tavuroProviders";
 const char ImagesProperty[] = "tavuroImages";
 const QUrl MakerWebsite(QStringLiteral("https://tavuro.app"));
 
@@ -27,30 +30,30 @@ QCoro::Task<QVariant> sendVote(VotesNotifier *votes, qint64 stationId)
 
 } // namespace
 
-AppBridge::AppBridge(ProviderScope *scope, StationImageProvider *images, QObject *parent)
+AppBridge::AppBridge(ScreenProviders *providers, StationImageProvider *images, QObject *parent)
     : QObject(parent)
-    , m_scope(scope)
+    , m_providers(providers)
     , m_images(images)
 {
 }
 
-void AppBridge::attach(QQmlEngine *engine, ProviderScope *scope, StationImageProvider *images)
+void AppBridge::attach(QQmlEngine *engine, ScreenProviders *providers, StationImageProvider *images)
 {
-    engine->setProperty(ScopeProperty, QVariant::fromValue(static_cast<void *>(scope)));
+    engine->setProperty(ProvidersProperty, QVariant::fromValue(static_cast<void *>(providers)));
     engine->setProperty(ImagesProperty, QVariant::fromValue(static_cast<void *>(images)));
 }
 
 AppBridge *AppBridge::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto *scope = static_cast<ProviderScope *>(engine->property(ScopeProperty).value<void *>());
+    auto *providers = static_cast<ScreenProviders *>(engine->property(ProvidersProperty).value<void *>());
     auto *images = static_cast<StationImageProvider *>(engine->property(ImagesProperty).value<void *>());
-    Q_ASSERT_X(scope, "AppBridge::create", "the engine was started without a provider scope");
-    return new AppBridge(scope, images);
+    Q_ASSERT_X(providers, "AppBridge::create", "the engine was started without providers");
+    return new AppBridge(providers, images);
 }
 
 StationsNotifier *AppBridge::stations()
 {
-    return m_scope->stationsProvider.read();
+    return m_providers->stations();
 }
 
 StationListModel *AppBridge::stationList()
@@ -64,57 +67,57 @@ StationListModel *AppBridge::stationList()
 
 PlayerNotifier *AppBridge::player()
 {
-    return m_scope->playerProvider.read();
+    return m_providers->player();
 }
 
 SettingsNotifier *AppBridge::settings()
 {
-    return m_scope->settingsProvider.read();
+    return m_providers->settings();
 }
 
 FavoritesNotifier *AppBridge::favorites()
 {
-    return m_scope->favoritesProvider.read();
+    return m_providers->favorites();
 }
 
 DerivedValue *AppBridge::isPlaying()
 {
-    return m_scope->isPlayingProvider.read();
+    return m_providers->isPlaying();
 }
 
 DerivedValue *AppBridge::currentStation()
 {
-    return m_scope->currentStationProvider.read();
+    return m_providers->currentStation();
 }
 
 DerivedValue *AppBridge::volume()
 {
-    return m_scope->volumeProvider.read();
+    return m_providers->volume();
 }
 
 OneShotLoad *AppBridge::countries()
 {
-    return m_scope->countriesProvider.read();
+    return m_providers->countries();
 }
 
 OneShotLoad *AppBridge::genres()
 {
-    return m_scope->genresProvider.read();
+    return m_providers->genres();
 }
 
 QString AppBridge::baseUrl() const
 {
-    return m_scope->config().baseUrl();
+    return m_providers->baseUrl();
 }
 
 DerivedValue *AppBridge::isFavorite(qint64 stationId)
 {
-    return m_scope->isFavoriteProvider.read()->entry(stationId);
+    return m_providers->isFavorite()->entry(stationId);
 }
 
 DerivedValue *AppBridge::hasVoted(qint64 stationId)
 {
-    return m_scope->hasVotedProvider.read()->entry(stationId);
+    return m_providers->hasVoted()->entry(stationId);
 }
 
 void AppBridge::play(const RadioStation &station)
@@ -124,12 +127,12 @@ void AppBridge::play(const RadioStation &station)
 
 QCoro::QmlTask AppBridge::vote(qint64 stationId)
 {
-    return sendVote(m_scope->votesProvider.read(), stationId);
+    return sendVote(m_providers->votes(), stationId);
 }
 
 QCoro::QmlTask AppBridge::stationById(qint64 stationId)
 {
-    return fetchStation(m_scope->apiServiceProvider.read(), stationId);
+    return fetchStation(m_providers->api(), stationId);
 }
 
 void AppBridge::copyLink(const RadioStation &station)
@@ -141,7 +144,7 @@ QString AppBridge::faviconSource(const RadioStation &station) const
 {
     if (station.faviconText().isEmpty())
         return {};
-    return StationImageProvider::sourceFor(QUrl(m_scope->config().favicon(station.id())));
+    return StationImageProvider::sourceFor(QUrl(m_providers->favicon(station.id())));
 }
 
 QString AppBridge::artworkSource(const QString &artwork, bool logErrors)

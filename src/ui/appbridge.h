@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/providerkinds.h"
+#include "core/providerkinds.h"
 #include "browsing/stationlistmodel.h"
 #include "catalogue/radiostation.h"
 
@@ -9,7 +9,7 @@
 
 #include <QCoro/QCoroQmlTask>
 
-class ProviderScope;
+class ScreenProviders;
 class StationImageProvider;
 class PlayerNotifier;
 class StationsNotifier;
@@ -17,7 +17,7 @@ class SettingsNotifier;
 class FavoritesNotifier;
 class VotesNotifier;
 
-// What the screens reach of the provider scope. Each provider is read on
+// What the screens reach of the providers. Each provider is read on
 // first use, so a controller comes to life when the first screen needs it.
 class AppBridge : public QObject
 {
@@ -38,11 +38,11 @@ class AppBridge : public QObject
     Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
 
 public:
-    AppBridge(ProviderScope *scope, StationImageProvider *images, QObject *parent = nullptr);
+    AppBridge(ScreenProviders *providers, StationImageProvider *images, QObject *parent = nullptr);
 
-    // The engine carries the scope and image provider it was started with.
+    // The engine carries the providers and image provider it was started with.
     static AppBridge *create(QQmlEngine *engine, QJSEngine *);
-    static void attach(QQmlEngine *engine, ProviderScope *scope, StationImageProvider *images);
+    static void attach(QQmlEngine *engine, ScreenProviders *providers, StationImageProvider *images);
 
     StationsNotifier *stations();
     StationListModel *stationList();
@@ -83,7 +83,7 @@ public:
     Q_INVOKABLE void log(const QString &line) const;
 
 private:
-    ProviderScope *m_scope;
+    ScreenProviders *m_providers;
     StationImageProvider *m_images;
     StationListModel *m_stationList = nullptr;
 };

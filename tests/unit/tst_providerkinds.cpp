@@ -1,4 +1,4 @@
-#include "app/providerkinds.h"
+#include "core/providerkinds.h"
 #include "app/providerscope.h"
 #include "catalogue/apiconfig.h"
 #include "fakeplayer.h"
