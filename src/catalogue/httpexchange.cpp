@@ -1,6 +1,7 @@
 #include "httpexchange.h"
 
 #include "cataloguelog.h"
+#include "core/boundedbody.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -171,12 +172,17 @@ QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, Q
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > cap)
             abortFor(RequestFailureKind::Other, tooLarge);
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [receiveTimer, abortFor, cap, tooLarge](qint64 received, qint64 total) {
-                         receiveTimer->start();
-                         if (received > cap || total > cap)
-                             abortFor(RequestFailureKind::Other, tooLarge);
-                     });
+    auto *body = new BoundedBody(reply, cap, [abortFor, tooLarge] { abortFor(RequestFailureKind::Other, tooLarge); });
+    QObject::connect(reply, &QNetworkReply::readyRead, receiveTimer, qOverload<>(&QTimer::start));
+    // A server that sends a byte now and then never trips the receive
+    // time-out; this one ends the wait whatever arrives.
+    auto *deadlineTimer = new QTimer(reply);
+    deadlineTimer->setSingleShot(true);
+    QObject::connect(deadlineTimer, &QTimer::timeout, reply, [abortFor, limits] {
+        abortFor(RequestFailureKind::ReceiveTimeout,
+                 QStringLiteral("No complete response within %1 ms").arg(limits.deadline.count()));
+    });
+    deadlineTimer->start(limits.deadline);
     QObject::connect(reply, &QNetworkReply::redirected, reply, [watch](const QUrl &to) {
         ++watch->redirects;
         log(QStringLiteral("    redirected to %1").arg(to.toString()));
@@ -188,6 +194,7 @@ QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, Q
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owned(reply, [](QNetworkReply *r) { r->deleteLater(); });
     connectTimer->stop();
     receiveTimer->stop();
+    deadlineTimer->stop();
 
     HttpResult result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -202,14 +209,14 @@ QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, Q
         result.failure = RequestFailure{RequestFailureKind::ErrorStatus, reply->errorString(), result.statusCode};
     } else if (error != QNetworkReply::NoError) {
         result.failure = RequestFailure{classify(error), reply->errorString(), std::nullopt};
-    } else if (reply->bytesAvailable() > cap) {
-        // The whole answer came in one piece, before any progress report.
+    } else if (const QByteArray bytes = body->take(); body->overflowed()) {
+        // The last of the answer came with the end, past the cap.
         result.failure = RequestFailure{RequestFailureKind::Other, tooLarge, std::nullopt};
     } else {
         QString why;
-        const auto body = decode(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll(), &why);
-        if (body)
-            result.body = *body;
+        const auto decoded = decode(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), bytes, &why);
+        if (decoded)
+            result.body = *decoded;
         else
             result.failure = RequestFailure{RequestFailureKind::Other, why, std::nullopt};
     }

@@ -1,5 +1,7 @@
 #include "stationimageprovider.h"
 
+#include "core/boundedbody.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +12,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQuickTextureFactory>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -63,19 +66,27 @@ public:
         request.setMaximumRedirectsAllowed(3);
         request.setTransferTimeout(20'000);
         QNetworkReply *reply = m_network->get(request);
-        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-            if (received > ImageLimits::MaxDownloadBytes || total > ImageLimits::MaxDownloadBytes)
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+            if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > ImageLimits::MaxDownloadBytes)
                 reply->abort();
         });
-        connect(reply, &QNetworkReply::finished, this, [reply, requestedSize, response] {
+        auto *body = new BoundedBody(reply, ImageLimits::MaxDownloadBytes, {});
+        // The transfer time-out restarts with every byte; a picture that
+        // trickles in ends here all the same.
+        QTimer::singleShot(ImageLimits::Deadline, reply, &QNetworkReply::abort);
+        connect(reply, &QNetworkReply::finished, this, [reply, body, requestedSize, response] {
             reply->deleteLater();
             if (!response)
                 return;
+            if (body->overflowed()) {
+                response->finish({}, QStringLiteral("picture larger than %1 bytes").arg(ImageLimits::MaxDownloadBytes));
+                return;
+            }
             if (reply->error() != QNetworkReply::NoError) {
                 response->finish({}, reply->errorString());
                 return;
             }
-            const std::optional<QImage> image = decode(reply->readAll(), requestedSize);
+            const std::optional<QImage> image = decode(body->take(), requestedSize);
             if (!image)
                 response->finish({}, QStringLiteral("not a picture"));
             else

@@ -7,6 +7,7 @@
 #include <QQuickAsyncImageProvider>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 
 class QQuickImageResponse;
@@ -17,6 +18,7 @@ namespace ImageLimits {
 constexpr qint64 MaxDownloadBytes = 2 * 1024 * 1024;
 constexpr qsizetype MaxInlineBase64Chars = 1024 * 1024;
 constexpr int MaxDimension = 4096;
+constexpr std::chrono::milliseconds Deadline{30'000};
 } // namespace ImageLimits
 
 // Station icons and now-playing artwork for QML:

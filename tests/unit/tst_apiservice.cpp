@@ -1,4 +1,5 @@
 #include "catalogue/apiservice.h"
+#include "hostileserver.h"
 #include "logcapture.h"
 #include "scriptedserver.h"
 
@@ -64,6 +65,9 @@ private Q_SLOTS:
     void closedClientSendsNothing();
     void connectTimeout();
     void receiveTimeout();
+    void endlessBodiesAreCutWhereTheyArrive_data();
+    void endlessBodiesAreCutWhereTheyArrive();
+    void trickleEndsAtTheDeadline();
     void redirectChains_data();
     void redirectChains();
     void tls();
@@ -440,6 +444,48 @@ void ApiServiceTest::connectTimeout()
     QCOMPARE(*response.error, "Connection timeout. Please check your internet connection.");
     QCOMPARE(response.statusCode, std::nullopt);
     QVERIFY(clock.elapsed() < 5000);
+}
+
+void ApiServiceTest::endlessBodiesAreCutWhereTheyArrive_data()
+{
+    QTest::addColumn<HostileServer::Mode>("mode");
+    QTest::newRow("chunked") << HostileServer::Mode::EndlessChunked;
+    QTest::newRow("no length") << HostileServer::Mode::EndlessUnsized;
+}
+
+void ApiServiceTest::endlessBodiesAreCutWhereTheyArrive()
+{
+    QFETCH(HostileServer::Mode, mode);
+    HostileServer hostile(mode, "application/json");
+    ApiService api{ApiConfig(hostile.baseUrl())}; // the app's own 8 MiB cap
+    LogCapture quiet;
+
+    const qint64 before = ProcessMemory::resetPeak();
+    const auto cut = QCoro::waitFor(api.getStations());
+    const qint64 growth = ProcessMemory::peak() - before;
+
+    QCOMPARE(*cut.error, "Network error: Response larger than 8388608 bytes");
+    std::fprintf(stderr, "peak memory growth %.1f MB, %.1f MB sent\n", growth / 1e6, hostile.bytesSent() / 1e6);
+    QVERIFY2(growth < 64 * 1024 * 1024, qPrintable(QString::number(growth)));
+    // Cut within the cap plus what the socket buffers hold, not hundreds of MB on.
+    QVERIFY2(hostile.bytesSent() < 24 * 1024 * 1024, qPrintable(QString::number(hostile.bytesSent())));
+}
+
+void ApiServiceTest::trickleEndsAtTheDeadline()
+{
+    HostileServer hostile(HostileServer::Mode::Trickle, "application/json", 100ms);
+    HttpLimits limits;
+    limits.deadline = 1500ms; // each byte comes well within the receive time-out
+    ApiService api(ApiConfig(hostile.baseUrl()), limits);
+    LogCapture log;
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto trickled = QCoro::waitFor(api.getStations());
+    QCOMPARE(*trickled.error, "Server took too long to respond.");
+    QCOMPARE(trickled.statusCode, std::nullopt);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(hostile.bytesSent() > 3);
 }
 
 void ApiServiceTest::receiveTimeout()

@@ -1,5 +1,9 @@
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
+#include "hostileserver.h"
+
+#include <QQuickImageResponse>
+#include <QSignalSpy>
 
 #include <QBuffer>
 #include <QImage>
@@ -32,6 +36,8 @@ private Q_SLOTS:
     void inlineArtwork_data();
     void inlineArtwork();
     void oversizedPictureIsRefused();
+    void endlessPictureDownloadIsCut_data();
+    void endlessPictureDownloadIsCut();
 };
 
 void UiTest::shareTextIsTheInvitationWithTheStationsPage()
@@ -108,6 +114,34 @@ void UiTest::oversizedPictureIsRefused()
     QCOMPARE(StationImageProvider::decode(png(64, 64), QSize(56, 56))->size(), QSize(56, 56));
     QVERIFY(!StationImageProvider::decode(png(ImageLimits::MaxDimension + 1, 8)));
     QVERIFY(!StationImageProvider::decode("GIF89a\x01\x00\x01\x00"));
+}
+
+void UiTest::endlessPictureDownloadIsCut_data()
+{
+    QTest::addColumn<HostileServer::Mode>("mode");
+    QTest::newRow("chunked") << HostileServer::Mode::EndlessChunked;
+    QTest::newRow("no length") << HostileServer::Mode::EndlessUnsized;
+}
+
+void UiTest::endlessPictureDownloadIsCut()
+{
+    QFETCH(HostileServer::Mode, mode);
+    HostileServer hostile(mode, "image/png");
+    QNetworkAccessManager network;
+    StationImageProvider provider(&network);
+
+    const qint64 before = ProcessMemory::resetPeak();
+    const QString source = StationImageProvider::sourceFor(QUrl(hostile.baseUrl() + "/api/radio/stations/7/favicon"));
+    std::unique_ptr<QQuickImageResponse> response(
+            provider.requestImageResponse(source.mid(QStringLiteral("image://station/").size()), QSize(56, 56)));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    QVERIFY(finished.wait(20'000));
+    const qint64 growth = ProcessMemory::peak() - before;
+
+    QCOMPARE(response->errorString(), QStringLiteral("picture larger than %1 bytes").arg(ImageLimits::MaxDownloadBytes));
+    std::fprintf(stderr, "peak memory growth %.1f MB, %.1f MB sent\n", growth / 1e6, hostile.bytesSent() / 1e6);
+    QVERIFY2(growth < 64 * 1024 * 1024, qPrintable(QString::number(growth)));
+    QVERIFY2(hostile.bytesSent() < 16 * 1024 * 1024, qPrintable(QString::number(hostile.bytesSent())));
 }
 
 QTEST_MAIN(UiTest)
