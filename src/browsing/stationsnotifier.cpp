@@ -53,7 +53,7 @@ QCoro::Task<> StationsNotifier::loadStations(bool refresh)
         publish(state().copyWith({.stations = std::move(stations),
                     .isLoading = false,
                     .currentPage = page + 1,
-                    .hasMore = received.size() >= PageSize}),
+                    .hasMore = received.size() + response.skipped >= PageSize}),
             change);
         co_return;
     }

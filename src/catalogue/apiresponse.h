@@ -39,10 +39,13 @@ struct ApiResponse
     std::optional<QString> error;
     bool isSuccess = false;
     std::optional<int> statusCode;
+    // Records of a list answer left out because they could not be read; a
+    // page that lost some is still a full page for paging.
+    int skipped = 0;
 
-    [[nodiscard]] static ApiResponse success(T value, std::optional<int> status = std::nullopt)
+    [[nodiscard]] static ApiResponse success(T value, std::optional<int> status = std::nullopt, int skipped = 0)
     {
-        return ApiResponse{std::move(value), std::nullopt, true, status};
+        return ApiResponse{std::move(value), std::nullopt, true, status, skipped};
     }
 
     [[nodiscard]] static ApiResponse failure(QString message, std::optional<int> status = std::nullopt)

@@ -1,5 +1,6 @@
 #include "apiservice.h"
 
+#include "core/logtext.h"
 #include "catalogueparser.h"
 #include "cataloguelog.h"
 #include "jsonfields.h"
@@ -23,6 +24,16 @@ QString unexpected(const JsonParseError &error)
 QJsonValue jsonOf(const HttpBody &body)
 {
     return body.isJson ? body.json : QJsonValue();
+}
+
+// A list answer: JSON, or nothing at all. Text where a list belongs is most
+// often a page put in the way by the network (a sign-in portal, a proxy's
+// error page) and must not read as an empty catalogue.
+QJsonValue listJsonOf(const HttpBody &body)
+{
+    if (!body.isJson && !body.text.trimmed().isEmpty())
+        throw JsonParseError(QStringLiteral("the answer is not JSON; a network that asks you to sign in first can cause this"));
+    return jsonOf(body);
 }
 
 // A client failure, or a 2xx answer other than 200 (the call's own text).
@@ -102,8 +113,12 @@ QCoro::Task<ApiResponse<QList<RadioStation>>> ApiService::getStations(StationQue
     addIfGiven("sort", query.orderBy);
 
     const HttpResult result = co_await request("GET", QStringLiteral("/api/radio/stations"), formEncode(pairs));
-    co_return respond<QList<RadioStation>>(result, QStringLiteral("Failed to load stations"),
-                                           [](const HttpBody &body) { return CatalogueParser::stations(jsonOf(body)); });
+    int skipped = 0;
+    ApiResponse<QList<RadioStation>> response = respond<QList<RadioStation>>(
+            result, QStringLiteral("Failed to load stations"),
+            [&skipped](const HttpBody &body) { return CatalogueParser::stations(listJsonOf(body), &skipped); });
+    response.skipped = skipped;
+    co_return response;
 }
 
 QCoro::Task<ApiResponse<RadioStation>> ApiService::getStation(qint64 id)
@@ -126,14 +141,14 @@ QCoro::Task<ApiResponse<QList<FilterItem>>> ApiService::getCountries()
 {
     const HttpResult result = co_await request("GET", QStringLiteral("/api/radio/countries"));
     co_return respond<QList<FilterItem>>(result, QStringLiteral("Failed to load countries"),
-                                         [](const HttpBody &body) { return CatalogueParser::countries(jsonOf(body)); });
+                                         [](const HttpBody &body) { return CatalogueParser::countries(listJsonOf(body)); });
 }
 
 QCoro::Task<ApiResponse<QList<FilterItem>>> ApiService::getGenres()
 {
     const HttpResult result = co_await request("GET", QStringLiteral("/api/radio/genres"));
     co_return respond<QList<FilterItem>>(result, QStringLiteral("Failed to load genres"),
-                                         [](const HttpBody &body) { return CatalogueParser::genres(jsonOf(body)); });
+                                         [](const HttpBody &body) { return CatalogueParser::genres(listJsonOf(body)); });
 }
 
 QCoro::Task<ApiResponse<RadioMetadata>> ApiService::getNowPlaying(qint64 id)
@@ -148,7 +163,7 @@ QCoro::Task<ApiResponse<RadioMetadata>> ApiService::getNowPlaying(qint64 id)
     try {
         if (!data.isObject())
             throw JsonParseError(QStringLiteral("member \"data\" must be an object"));
-        qCInfo(lcCatalogue).noquote() << QStringLiteral("[API] Now playing data: ") + Describe::text(data.toObject());
+        qCInfo(lcCatalogue).noquote() << QStringLiteral("[API] Now playing data: ") + LogText::brief(Describe::text(data.toObject()));
         co_return ApiResponse<RadioMetadata>::success(RadioMetadata::fromJson(data.toObject(), id), 200);
     } catch (const JsonParseError &error) {
         qCInfo(lcCatalogue).noquote() << QStringLiteral("[API] getNowPlaying error: ") + error.description();

@@ -1,5 +1,6 @@
 #include "catalogueparser.h"
 
+#include "cataloguelog.h"
 #include "jsonfields.h"
 
 #include <QJsonArray>
@@ -40,16 +41,26 @@ QList<FilterItem> filterItems(const QJsonValue &body, Read read)
 
 namespace CatalogueParser {
 
-QList<RadioStation> stations(const QJsonValue &body)
+QList<RadioStation> stations(const QJsonValue &body, int *skipped)
 {
     const QJsonArray list = listOf(body);
     QList<RadioStation> result;
     result.reserve(list.size());
-    for (const QJsonValue &element : list) {
-        if (!element.isObject())
-            throw JsonParseError(QStringLiteral("every station must be a JSON object"));
-        result.append(RadioStation::fromJson(element.toObject()));
+    int left = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        // One station the server got wrong must not cost the rest of its page.
+        try {
+            if (!list[i].isObject())
+                throw JsonParseError(QStringLiteral("not a JSON object"));
+            result.append(RadioStation::fromJson(list[i].toObject()));
+        } catch (const JsonParseError &error) {
+            ++left;
+            qCInfo(lcCatalogue).noquote()
+                    << QStringLiteral("[API] Skipping station %1 of the list: %2").arg(i).arg(error.description());
+        }
     }
+    if (skipped)
+        *skipped = left;
     return result;
 }
 

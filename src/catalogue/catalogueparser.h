@@ -10,9 +10,10 @@
 // answer that cannot be read.
 namespace CatalogueParser {
 
-// A bare array, or the array in an object's "data" member; any other body is
-// an empty list. Every element must be a station object.
-[[nodiscard]] QList<RadioStation> stations(const QJsonValue &body);
+// A bare array, or the array in an object's "data" member; any other JSON body
+// is an empty list. An element that is not a readable station is left out
+// with one log line and counted in `skipped`.
+[[nodiscard]] QList<RadioStation> stations(const QJsonValue &body, int *skipped = nullptr);
 
 // As for stations, but elements that are not objects are skipped.
 [[nodiscard]] QList<FilterItem> countries(const QJsonValue &body);

@@ -1,5 +1,6 @@
 #include "httpexchange.h"
 
+#include "core/logtext.h"
 #include "cataloguelog.h"
 #include "core/boundedbody.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 void log(const QString &line)
 {
-    qCInfo(lcCatalogue).noquote() << QStringLiteral("[API] ") + line;
+    qCInfo(lcCatalogue).noquote() << QStringLiteral("[API] ") + LogText::brief(line, 2000);
 }
 
 QString kindName(RequestFailureKind kind)

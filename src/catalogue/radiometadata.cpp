@@ -1,5 +1,6 @@
 #include "radiometadata.h"
 
+#include "core/logtext.h"
 #include "cataloguelog.h"
 #include "jsonfields.h"
 
@@ -29,8 +30,9 @@ RadioMetadata RadioMetadata::fromJson(const QJsonObject &object, qint64 stationI
     m.artwork = optionalText(object, QStringLiteral("artwork"));
 
     const QString artworkShown = m.artwork ? m.artwork->left(50) + QStringLiteral("...") : QStringLiteral("null");
-    qCInfo(lcCatalogue).noquote() << QStringLiteral("[RadioMetadata] Parsing: track=") + orNull(m.title)
-            + QStringLiteral(", artist=") + textForm(object, QStringLiteral("artist")).value_or(QStringLiteral("null"))
+    qCInfo(lcCatalogue).noquote() << QStringLiteral("[RadioMetadata] Parsing: track=") + LogText::brief(orNull(m.title))
+            + QStringLiteral(", artist=")
+            + LogText::brief(textForm(object, QStringLiteral("artist")).value_or(QStringLiteral("null")))
             + QStringLiteral(", artwork=") + artworkShown;
 
     m.artist = optionalText(object, QStringLiteral("artist"));

@@ -1,5 +1,6 @@
 #include "audioservice.h"
 
+#include "core/logtext.h"
 #include "playbacklog.h"
 
 #include <QCoro/QCoroTimer>
@@ -102,7 +103,7 @@ QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint6
     updateState(PlaybackState::loading);
 
     const QString address = station.streamUrl();
-    log(QStringLiteral("Playing: %1 (attempt %2)").arg(address).arg(n));
+    log(QStringLiteral("Playing: %1 (attempt %2)").arg(LogText::brief(address)).arg(n));
 
     std::optional<QString> failure;
     try {

@@ -1,5 +1,6 @@
 #include "metadataservice.h"
 
+#include "core/logtext.h"
 #include "playbacklog.h"
 
 #include <QPointer>
@@ -76,7 +77,7 @@ QCoro::Task<> MetadataService::fetchMetadata()
         co_return;
     if (response.ok()) {
         m_current = response.data;
-        log(QStringLiteral("Got metadata: ") + m_current->nowPlayingText());
+        log(QStringLiteral("Got metadata: ") + LogText::brief(m_current->nowPlayingText()));
         Q_EMIT metadataChanged(m_current);
     } else {
         log(QStringLiteral("No metadata: ") + response.error.value_or(QStringLiteral("null")));

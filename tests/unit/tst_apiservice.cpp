@@ -1,9 +1,12 @@
 #include "catalogue/apiservice.h"
+#include "core/logtext.h"
 #include "hostileserver.h"
 #include "logcapture.h"
 #include "scriptedserver.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -72,6 +75,8 @@ private Q_SLOTS:
     void redirectChains();
     void tls();
     void logsHeadersNeverBodies();
+    void loggedRecordsAreBrief_data();
+    void loggedRecordsAreBrief();
 
 private:
     std::unique_ptr<ScriptedServer> m_server;
@@ -134,7 +139,9 @@ void ApiServiceTest::stationListShapes_data()
     QTest::newRow("object without data") << QByteArray(R"({"items":[1]})") << 0 << "<none>";
     QTest::newRow("null data") << QByteArray(R"({"data":null})") << -1 << "Unexpected error: ";
     QTest::newRow("data not a list") << QByteArray(R"({"data":{"id":1}})") << -1 << "Unexpected error: ";
-    QTest::newRow("a number among stations") << QByteArray(R"([{"id":1},5])") << -1 << "Unexpected error: ";
+    QTest::newRow("a number among stations is left out") << QByteArray(R"([{"id":1},5,{"id":2}])") << 2 << "<none>";
+    QTest::newRow("an id beyond 64 bits is left out")
+            << QByteArray(R"([{"id":1},{"id":99999999999999999999},{"id":3,"votes":"x"},{"id":4}])") << 2 << "<none>";
     QTest::newRow("bare scalar") << QByteArray("42") << 0 << "<none>";
     QTest::newRow("empty body") << QByteArray() << 0 << "<none>";
 }
@@ -145,12 +152,16 @@ void ApiServiceTest::stationListShapes()
     QFETCH(int, count);
     QFETCH(QString, error);
     m_server->answerJson(Stations, body);
+    LogCapture log;
 
     const auto response = QCoro::waitFor(m_api->getStations());
     if (count >= 0) {
         QVERIFY(response.ok());
         QCOMPARE(response.data->size(), count);
         QCOMPARE(response.statusCode, 200);
+        // Each station left out is counted, so paging still sees a full page, and logged once.
+        QCOMPARE(log.linesStartingWith("[API] Skipping station ").size(), response.skipped);
+        QCOMPARE(response.skipped, body.startsWith("[") ? QJsonDocument::fromJson(body).array().size() - count : 0);
     } else {
         QVERIFY(!response.isSuccess);
         QVERIFY2(response.error->startsWith(error), qPrintable(*response.error));
@@ -247,13 +258,17 @@ void ApiServiceTest::contentTypes()
     const auto one = QCoro::waitFor(m_api->getStation(7));
     const auto nowPlaying = QCoro::waitFor(m_api->getNowPlaying(7));
     if (json) {
-        QCOMPARE(outcomeOf(list).error, "Unexpected error: station has no integer \"id\"");
+        // The wrapped object is no station: left out, not the whole list.
+        QVERIFY(list.ok());
+        QVERIFY(list.data->isEmpty());
+        QCOMPARE(list.skipped, 1);
         QCOMPARE(one.data->stationName, "Seven");
         QCOMPARE(nowPlaying.data->title, "T");
     } else {
-        // Plain text is no list, object or record.
-        QVERIFY(list.ok());
-        QVERIFY(list.data->isEmpty());
+        // Plain text is no list, object or record; where a list belongs it is
+        // an error the user can retry, not an empty catalogue.
+        QVERIFY2(list.error->startsWith("Unexpected error: the answer is not JSON"), qPrintable(*list.error));
+        QCOMPARE(list.statusCode, std::nullopt);
         QVERIFY(one.error->startsWith("Unexpected error: "));
         QCOMPARE(nowPlaying.error, "No metadata available");
         QCOMPARE(nowPlaying.statusCode, std::nullopt);
@@ -310,7 +325,10 @@ void ApiServiceTest::wrongMemberTypes()
     m_server->answerJson(NowPlaying7, R"({"data":{"track":1}})");
     LogCapture log;
 
-    QCOMPARE(*QCoro::waitFor(m_api->getStations()).error, "Unexpected error: member \"votes\" must be an integer");
+    const auto stations = QCoro::waitFor(m_api->getStations());
+    QCOMPARE(stations.skipped, 1);
+    QCOMPARE(log.linesStartingWith("[API] Skipping station "),
+             QStringList{"[API] Skipping station 0 of the list: member \"votes\" must be an integer"});
     QCOMPARE(*QCoro::waitFor(m_api->getStation(7)).error, "Unexpected error: member \"tags\" must be text");
     const auto nowPlaying = QCoro::waitFor(m_api->getNowPlaying(7));
     QCOMPARE(*nowPlaying.error, "Unexpected error: member \"track\" must be text");
@@ -594,6 +612,18 @@ void ApiServiceTest::tls()
 
 void ApiServiceTest::logsHeadersNeverBodies()
 {
+    // A now-playing record with a large inline picture logs a line, not the picture.
+    const QByteArray picture = "data:image/png;base64," + QByteArray(270'000, 'A');
+    m_server->answerJson(NowPlaying7, R"({"data":{"track":"T","artwork":")" + picture + R"("}})");
+    {
+        LogCapture log;
+        QVERIFY(QCoro::waitFor(m_api->getNowPlaying(7)).ok());
+        const QStringList data = log.linesStartingWith("[API] Now playing data: ");
+        QCOMPARE(data, QStringList{"[API] Now playing data: {artwork: data:image/png;… (270022 bytes), track: T}"});
+        for (const QString &line : log.lines())
+            QVERIFY2(line.size() < 2100, qPrintable(line.left(200)));
+    }
+
     m_server->on(Stations, [](const HttpRequest &, HttpConnection *c) {
         c->respond(200, "application/json", R"([{"id":1,"name":"SecretBodyText"}])", {{"X-Trace", "abc123"}});
     });
@@ -608,6 +638,25 @@ void ApiServiceTest::logsHeadersNeverBodies()
     QVERIFY(all.contains("X-Trace: abc123"));
     QVERIFY(all.contains("<-- 200 OK"));
     QVERIFY(!all.contains("SecretBodyText"));
+}
+
+void ApiServiceTest::loggedRecordsAreBrief_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("short text as it is") << "{track: T}" << "{track: T}";
+    QTest::newRow("inline artwork as type and size")
+            << "{artwork: data:image/png;base64,iVBORw0KGgo=, track: T}" << "{artwork: data:image/png;… (34 bytes), track: T}";
+    QTest::newRow("two addresses, one quoted")
+            << R"x(["data:image/jpeg;base64,AAAA" 'data:,x'])x" << R"x(["data:image/jpeg;… (27 bytes)" 'data:;… (7 bytes)'])x";
+    QTest::newRow("long text cut with its size") << QString(1000, 'x') << QString(300, 'x') + "… (1000 characters)";
+}
+
+void ApiServiceTest::loggedRecordsAreBrief()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, logged);
+    QCOMPARE(LogText::brief(text), logged);
 }
 
 QTEST_GUILESS_MAIN(ApiServiceTest)

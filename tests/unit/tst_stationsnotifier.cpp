@@ -17,6 +17,8 @@ struct Catalogue
     int total = 120;
     int delayMs = 0;
     bool failing = false;
+    int malformed = -1; // the station served with an id beyond 64 bits
+    bool portal = false; // a sign-in page instead of the list
 };
 
 QByteArray page(const HttpRequest &request, const Catalogue &catalogue)
@@ -29,7 +31,8 @@ QByteArray page(const HttpRequest &request, const Catalogue &catalogue)
     for (int i = first; i < std::min(first + StationsNotifier::PageSize, catalogue.total); ++i) {
         if (json.size() > 1)
             json += ',';
-        json += QStringLiteral(R"({"id":%1,"name":"%2 p%3","url":"u"})").arg(i + 1).arg(choice).arg(number).toUtf8();
+        const QString id = i == catalogue.malformed ? QStringLiteral("18446744073709551616") : QString::number(i + 1);
+        json += QStringLiteral(R"({"id":%1,"name":"%2 p%3","url":"u"})").arg(id, choice).arg(number).toUtf8();
     }
     return json + "]";
 }
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void clearFiltersReturnsBeforeReload();
     void choiceDuringLoadEndsOnFirstPageOfNewChoice();
     void modelInsertsPagesAndNeverResetsOnAppend();
+    void signInPageIsAnErrorNotAnEmptyList();
+    void malformedStationLeavesTheRestOfItsPage();
 
 private:
     [[nodiscard]] QList<QUrlQuery> queries() const;
@@ -69,10 +74,13 @@ void StationsNotifierTest::init()
     m_server->on("/api/radio/stations", [this](const HttpRequest &request, HttpConnection *connection) {
         QPointer<HttpConnection> target(connection);
         const bool failing = m_catalogue.failing;
+        const bool portal = m_catalogue.portal;
         const QByteArray body = page(request, m_catalogue);
-        QTimer::singleShot(m_catalogue.delayMs, [target, failing, body] {
+        QTimer::singleShot(m_catalogue.delayMs, [target, failing, portal, body] {
             if (target && failing)
                 target->respond(503, "application/json", R"({"error":"down"})");
+            else if (target && portal)
+                target->respond(200, "text/html", "<html><body>Sign in to use this Wi-Fi</body></html>");
             else if (target)
                 target->respond(200, "application/json", body);
         });
@@ -119,6 +127,36 @@ void StationsNotifierTest::pagesUntilAShortOne()
     QCoro::waitFor(m_notifier->refresh());
     QCOMPARE(queries().last().queryItemValue("page"), "1");
     QCOMPARE(m_notifier->state().count(), std::min(total, 50));
+}
+
+void StationsNotifierTest::signInPageIsAnErrorNotAnEmptyList()
+{
+    m_catalogue.portal = true;
+    QCoro::waitFor(m_notifier->loadStations());
+    const StationsState &state = m_notifier->state();
+    QVERIFY(state.stations.isEmpty());
+    QVERIFY(!state.isLoading);
+    QVERIFY2(state.error.value_or(QString()).startsWith("Unexpected error: the answer is not JSON"),
+             qPrintable(state.error.value_or("<none>")));
+
+    // Retry once the network lets the catalogue through.
+    m_catalogue.portal = false;
+    QCoro::waitFor(m_notifier->refresh());
+    QCOMPARE(m_notifier->state().count(), 50);
+    QVERIFY(!m_notifier->state().error);
+}
+
+void StationsNotifierTest::malformedStationLeavesTheRestOfItsPage()
+{
+    m_catalogue.malformed = 7;
+    QCoro::waitFor(m_notifier->loadStations());
+    QCOMPARE(m_notifier->state().count(), 49);
+    QVERIFY(!m_notifier->state().error);
+    // The page was full as served, so scrolling on asks for the next one.
+    QVERIFY(m_notifier->state().hasMore);
+    QCoro::waitFor(m_notifier->loadStations());
+    QCOMPARE(queries().last().queryItemValue("page"), "2");
+    QCOMPARE(m_notifier->state().count(), 99);
 }
 
 void StationsNotifierTest::refreshKeepsOldListUntilFirstPage()
