@@ -67,6 +67,7 @@ void AudioService::initPlayerListeners()
         updateState(PlaybackState::error);
     });
     connect(m_player.get(), &StreamPlayer::volumeChanged, this, &AudioService::volumeChanged);
+    connect(m_player.get(), &StreamPlayer::reconnectingChanged, this, &AudioService::reconnectingChanged);
 }
 
 void AudioService::updateState(PlaybackState state)

@@ -53,6 +53,8 @@ Q_SIGNALS:
     void stationChanged(RadioStation station);
     void errorOccurred(QString message);
     void volumeChanged(double volume);
+    // The stream dropped after playing and is being reopened, or no longer.
+    void reconnectingChanged(bool reconnecting);
 
 private:
     QCoro::Task<> attempt(RadioStation station, int retryCount, quint64 request);

@@ -144,10 +144,7 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
         this);
 
     m_reconnectTimer.setSingleShot(true);
-    connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
-        if (!m_source.isEmpty())
-            command({"loadfile", m_source.toUtf8().constData(), "replace"});
-    });
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &MpvStreamPlayer::reopen);
 }
 
 MpvStreamPlayer::~MpvStreamPlayer()
@@ -199,8 +196,11 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
     m_reconnectTimer.stop();
     m_source = url;
     m_started = false;
+    m_dropped = false;
     m_reconnects = 0;
+    m_lastEntry = 0;
     m_loading = true;
+    setReconnecting(false);
     setPaused(true); // loaded first, started by play()
     setPhase(ProcessingPhase::loading);
     const QByteArray address = url.toUtf8();
@@ -227,12 +227,21 @@ void MpvStreamPlayer::setPaused(bool paused)
 QCoro::Task<> MpvStreamPlayer::play()
 {
     setPaused(false);
+    // A stream that dropped while paused is reopened now, not before: the
+    // listener hears the station as it is, not what was kept from before.
+    if (m_dropped && !m_reconnectTimer.isActive() && !m_source.isEmpty())
+        reopen();
     co_return;
 }
 
 QCoro::Task<> MpvStreamPlayer::pause()
 {
     setPaused(true);
+    if (m_dropped && m_reconnectTimer.isActive()) {
+        // No retry undoes the pause; play() reopens the stream.
+        m_reconnectTimer.stop();
+        setPhase(ProcessingPhase::ready);
+    }
     co_return;
 }
 
@@ -240,6 +249,8 @@ QCoro::Task<> MpvStreamPlayer::stop()
 {
     m_reconnectTimer.stop();
     m_source.clear();
+    m_dropped = false;
+    setReconnecting(false);
     if (m_loading) {
         m_loading = false;
         Q_EMIT loadFinished(QStringLiteral("Playback stopped"));
@@ -260,16 +271,41 @@ QCoro::Task<> MpvStreamPlayer::setVolume(double volume)
     co_return;
 }
 
-void MpvStreamPlayer::reconnect()
+void MpvStreamPlayer::setReconnecting(bool reconnecting)
 {
+    if (m_reconnecting == reconnecting)
+        return;
+    m_reconnecting = reconnecting;
+    Q_EMIT reconnectingChanged(reconnecting);
+}
+
+void MpvStreamPlayer::scheduleReconnect()
+{
+    m_dropped = true;
+    setReconnecting(true);
+    if (!m_state.playing) {
+        // Paused: wait for play() rather than reopen behind the listener's back.
+        setPhase(ProcessingPhase::ready);
+        return;
+    }
     setPhase(ProcessingPhase::buffering);
-    const auto delay = m_options.reconnectDelay * (1 << std::min(m_reconnects, 4));
+    const auto doubled = m_options.reconnectDelay * (qint64(1) << std::min(m_reconnects, 16));
+    const auto delay = std::min<std::chrono::milliseconds>(doubled, m_options.reconnectMaxDelay);
     ++m_reconnects;
-    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Stream dropped, reconnecting in %1 ms (%2/%3)")
+    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Stream dropped, reconnecting in %1 ms (try %2)")
                                         .arg(delay.count())
-                                        .arg(m_reconnects)
-                                        .arg(m_options.reconnectAttempts);
+                                        .arg(m_reconnects);
     m_reconnectTimer.start(delay);
+}
+
+void MpvStreamPlayer::reopen()
+{
+    if (m_source.isEmpty())
+        return;
+    m_reconnectTimer.stop();
+    m_lastEntry = 0;
+    setPhase(ProcessingPhase::buffering);
+    command({"loadfile", m_source.toUtf8().constData(), "replace"});
 }
 
 void MpvStreamPlayer::drainEvents()
@@ -292,20 +328,33 @@ void MpvStreamPlayer::drainEvents()
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             m_started = true;
+            m_dropped = false;
             m_playingSince.start();
+            setReconnecting(false);
             setPhase(ProcessingPhase::ready);
             break;
         case MPV_EVENT_END_FILE: {
             const auto *end = static_cast<mpv_event_end_file *>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_REDIRECT || end->reason == MPV_END_FILE_REASON_STOP
-                || end->reason == MPV_END_FILE_REASON_QUIT) {
-                if (end->reason != MPV_END_FILE_REASON_REDIRECT)
-                    Q_EMIT stopped();
+            if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+                // A playlist: mpv put its entries in its place and plays them
+                // in order. Until the last has been tried the play goes on.
+                if (end->playlist_insert_num_entries > 0)
+                    m_lastEntry = quint64(end->playlist_insert_id + end->playlist_insert_num_entries - 1);
+                break;
+            }
+            if (end->reason == MPV_END_FILE_REASON_STOP || end->reason == MPV_END_FILE_REASON_QUIT) {
+                Q_EMIT stopped();
+                break;
+            }
+            if (end->reason == MPV_END_FILE_REASON_ERROR && quint64(end->playlist_entry_id) < m_lastEntry) {
+                qCInfo(lcPlayback).noquote()
+                        << QStringLiteral("[AudioService] Playlist entry failed (%1), trying the next")
+                                   .arg(QString::fromUtf8(mpv().error_string(end->error)));
                 break;
             }
             const QString reason = end->reason == MPV_END_FILE_REASON_ERROR
                 ? QString::fromUtf8(mpv().error_string(end->error))
-                : QStringLiteral("stream ended before it played");
+                : QStringLiteral("the stream ended");
             if (m_loading) {
                 m_loading = false;
                 setPhase(ProcessingPhase::idle);
@@ -318,24 +367,21 @@ void MpvStreamPlayer::drainEvents()
                 setPhase(ProcessingPhase::idle);
                 Q_EMIT playbackError(
                     QStringLiteral("No audio output device could be opened (") + reason + QLatin1Char(')'));
-            } else if (m_started || m_reconnects > 0) {
-                // A live station never ends: this is a drop, so reopen it for a
-                // while. A stream that had been playing steadily starts afresh.
+            } else if ((m_started || m_dropped) && !m_source.isEmpty()) {
+                // A live station never ends: this is a drop. Reopen it until
+                // the listener stops or picks another station, with growing
+                // pauses; one that had played steadily starts the pauses afresh.
                 if (m_playingSince.isValid() && m_playingSince.elapsed() > StableSeconds * 1000)
                     m_reconnects = 0;
                 m_playingSince.invalidate();
-                if (m_reconnects < m_options.reconnectAttempts && !m_source.isEmpty()) {
-                    reconnect();
-                } else {
-                    m_source.clear();
-                    setPhase(ProcessingPhase::idle);
-                    Q_EMIT playbackError(QStringLiteral("Stream connection lost (") + reason + QLatin1Char(')'));
-                }
+                if (!m_dropped || m_reconnects == 0)
+                    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Stream connection lost: ") + reason;
+                scheduleReconnect();
             }
             break;
         }
         case MPV_EVENT_IDLE:
-            if (!m_loading && !m_reconnectTimer.isActive() && m_state.phase != ProcessingPhase::buffering)
+            if (!m_loading && !m_dropped && m_state.phase != ProcessingPhase::buffering)
                 setPhase(ProcessingPhase::idle);
             break;
         case MPV_EVENT_PROPERTY_CHANGE: {

@@ -16,8 +16,11 @@ struct MpvOptions
     // Empty: the system's usual output. "null" in tests, "pulse" for a private sink.
     QString audioOutput;
     std::chrono::milliseconds openTimeout{15'000}; // bound on setSource
-    int reconnectAttempts = 3; // a live stream that drops is reopened this often
-    std::chrono::milliseconds reconnectDelay{1'000}; // doubled after each try
+    // A live stream that drops after playing is reopened until the listener
+    // stops it: first after this pause, doubled after each failed try...
+    std::chrono::milliseconds reconnectDelay{1'000};
+    // ...up to this one.
+    std::chrono::milliseconds reconnectMaxDelay{30'000};
 };
 
 // The stream player on libmpv, embedded locked down: no config files,
@@ -58,7 +61,10 @@ private:
     // Asks mpv to pause or play; throws when it refuses.
     void setPaused(bool paused);
     void command(std::initializer_list<const char *> args);
-    void reconnect();
+    // Waits the next pause of the back-off, then reopens the source.
+    void scheduleReconnect();
+    void reopen();
+    void setReconnecting(bool reconnecting);
 
     MpvOptions m_options;
     mpv_handle *m_mpv = nullptr;
@@ -67,7 +73,10 @@ private:
     QString m_source;
     bool m_loading = false; // a setSource is waiting
     bool m_started = false; // the current source has played
-    int m_reconnects = 0;
+    bool m_dropped = false; // it played, then dropped; not back yet
+    bool m_reconnecting = false; // as last announced
+    int m_reconnects = 0; // tries since it last played steadily
+    quint64 m_lastEntry = 0; // mpv's id of the last entry of an opened playlist
     QTimer m_reconnectTimer;
     QElapsedTimer m_playingSince;
 };

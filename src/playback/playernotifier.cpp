@@ -64,6 +64,9 @@ void PlayerNotifier::initListeners()
         m_audio, &AudioService::volumeChanged, this,
         [this](double volume) { setState(state().copyWith({.volume = volume})); }, Qt::QueuedConnection);
     connect(
+        m_audio, &AudioService::reconnectingChanged, this,
+        [this](bool reconnecting) { setState(state().copyWith({.reconnecting = reconnecting})); }, Qt::QueuedConnection);
+    connect(
         m_audio, &AudioService::errorOccurred, this,
         [this](const QString &message) { setState(state().copyWith({.error = message})); }, Qt::QueuedConnection);
     connect(

@@ -9,6 +9,7 @@ PlayerState PlayerState::copyWith(const Changes &changes) const
     next.playbackState = changes.playbackState.value_or(playbackState);
     next.volume = changes.volume.value_or(volume);
     next.error = changes.error;
+    next.reconnecting = changes.reconnecting.value_or(reconnecting);
     return next;
 }
 

@@ -19,6 +19,7 @@ class PlayerState
     Q_PROPERTY(RadioMetadata metadata READ metadataValue CONSTANT)
     Q_PROPERTY(QString playbackState READ playbackStateText CONSTANT)
     Q_PROPERTY(double volume MEMBER volume CONSTANT)
+    Q_PROPERTY(bool reconnecting MEMBER reconnecting CONSTANT)
 
 public:
     std::optional<RadioStation> currentStation;
@@ -26,6 +27,8 @@ public:
     PlaybackState playbackState = PlaybackState::idle;
     double volume = 0.7;
     std::optional<QString> error;
+    // The stream dropped after playing and is being reopened.
+    bool reconnecting = false;
 
     struct Changes
     {
@@ -34,6 +37,7 @@ public:
         std::optional<PlaybackState> playbackState;
         std::optional<double> volume;
         std::optional<QString> error;
+        std::optional<bool> reconnecting;
         bool clearMetadata = false;
     };
     // A copy with the given fields replaced. The error is never carried over,

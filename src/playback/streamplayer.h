@@ -60,4 +60,7 @@ Q_SIGNALS:
     // A failure while a stream plays.
     void playbackError(QString message);
     void volumeChanged(double volume);
+    // A stream that had played dropped and is being reopened (true), or it
+    // is back, stopped or replaced (false).
+    void reconnectingChanged(bool reconnecting);
 };

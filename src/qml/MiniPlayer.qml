@@ -83,8 +83,10 @@ Item {
                 textFormat: Text.PlainText
             }
             Text {
+                objectName: "miniPlayerSubtitle"
                 width: parent.width
-                text: mini.playerState.station.name
+                // While a dropped stream is being reopened the listener is told so.
+                text: mini.playerState.reconnecting ? qsTr("Reconnecting…") : mini.playerState.station.name
                 color: Theme.secondaryText
                 font.pixelSize: 12
                 elide: Text.ElideRight

@@ -1,5 +1,6 @@
 #include "audioloop.h"
 #include "catalogueserver.h"
+#include "cuttingproxy.h"
 #include "playback/mpvstreamplayer.h"
 #include "scriptedserver.h"
 
@@ -45,7 +46,11 @@ private Q_SLOTS:
     void unplayableSources();
     void refusedAddresses_data();
     void refusedAddresses();
-    void streamCutMidPlay();
+    void dropsAreReopenedUntilStopped();
+    void soundReturnsWithinOnePauseOfTheServer();
+    void pauseDuringOutageStaysPaused();
+    void playlistTriesEachEntryInTurn_data();
+    void playlistTriesEachEntryInTurn();
 
 private:
     std::unique_ptr<CatalogueServer> m_server;
@@ -64,8 +69,8 @@ void MpvStreamPlayerTest::init()
     MpvOptions options;
     options.audioOutput = QStringLiteral("null");
     options.openTimeout = 8s;
-    options.reconnectAttempts = 1;
     options.reconnectDelay = 100ms;
+    options.reconnectMaxDelay = 400ms;
     m_player = std::make_unique<MpvStreamPlayer>(options);
 }
 
@@ -138,29 +143,131 @@ void MpvStreamPlayerTest::refusedAddresses()
              "PlayerException: Unsupported stream address (only http and https streams play)");
 }
 
-void MpvStreamPlayerTest::streamCutMidPlay()
+namespace {
+constexpr StreamPlayerState Playing{true, ProcessingPhase::ready};
+constexpr StreamPlayerState Paused{false, ProcessingPhase::ready};
+} // namespace
+
+void MpvStreamPlayerTest::dropsAreReopenedUntilStopped()
 {
-    // Two seconds of a station, then the connection drops, every time.
-    const QByteArray audio = AudioLoop::load(QStringLiteral(TAVURO_MEDIA_DIR "/loop128-a.mp3"), 128).slice(0, 32000);
-    ScriptedServer cutting;
-    cutting.on("/cut.mp3", [audio](const HttpRequest &, HttpConnection *c) {
-        c->beginStream(200, {{"Content-Type", "audio/mpeg"}});
-        c->write(audio);
-        QPointer<HttpConnection> target(c);
-        QTimer::singleShot(300, [target] {
-            if (target)
-                target->close();
-        });
-    });
+    CuttingProxy proxy(m_server->port());
     QSignalSpy errors(m_player.get(), &StreamPlayer::playbackError);
-    QCOMPARE(failureOf(m_player->setSource(cutting.baseUrl() + "/cut.mp3")), QString());
+    QSignalSpy reconnecting(m_player.get(), &StreamPlayer::reconnectingChanged);
+    QCOMPARE(failureOf(m_player->setSource(proxy.baseUrl() + "/stream/1001.mp3")), QString());
     QCOMPARE(failureOf(m_player->play()), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState().phase, ProcessingPhase::ready, 8000);
-    // Reopened once, transparently, then given up with an error.
-    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 15000);
-    QVERIFY2(errors.first().first().toString().startsWith("Stream connection lost"), qPrintable(errors.first().first().toString()));
-    QCOMPARE(cutting.requests().size(), 2);
-    QCOMPARE(m_player->currentState().phase, ProcessingPhase::idle);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+
+    // Four drops in quick succession: each time the stream comes back.
+    for (int drop = 1; drop <= 4; ++drop) {
+        proxy.cutAll();
+        QTRY_COMPARE_WITH_TIMEOUT(reconnecting.count(), 2 * drop - 1, 5000);
+        QCOMPARE(reconnecting.last().first().toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(reconnecting.count(), 2 * drop, 1000);
+    }
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(proxy.connectionsMade(), 5);
+
+    // A stop ends the retries for good.
+    QCOMPARE(failureOf(m_player->stop()), QString());
+    proxy.cutAll();
+    QTest::qWait(800);
+    QCOMPARE(proxy.connectionsMade(), 5);
+    QCOMPARE(m_player->currentState(), (StreamPlayerState{false, ProcessingPhase::idle}));
+}
+
+void MpvStreamPlayerTest::soundReturnsWithinOnePauseOfTheServer()
+{
+    CuttingProxy proxy(m_server->port());
+    QCOMPARE(failureOf(m_player->setSource(proxy.baseUrl() + "/stream/1001.mp3")), QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+
+    // Away for much longer than the pauses add up to: the tries go on, at
+    // the longest pause, and no error ends them.
+    QSignalSpy errors(m_player.get(), &StreamPlayer::playbackError);
+    proxy.setRefusing(true);
+    proxy.cutAll();
+    QTest::qWait(2500);
+    QCOMPARE(m_player->currentState().phase, ProcessingPhase::buffering);
+    QVERIFY(m_player->currentState().playing);
+    QCOMPARE(errors.count(), 0);
+
+    QElapsedTimer back;
+    back.start();
+    proxy.setRefusing(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+    // Within the longest pause, plus the time to open and buffer the stream.
+    QVERIFY2(back.elapsed() < 400 + 1500, qPrintable(QString::number(back.elapsed())));
+}
+
+void MpvStreamPlayerTest::pauseDuringOutageStaysPaused()
+{
+    CuttingProxy proxy(m_server->port());
+    QSignalSpy reconnecting(m_player.get(), &StreamPlayer::reconnectingChanged);
+    QCOMPARE(failureOf(m_player->setSource(proxy.baseUrl() + "/stream/1001.mp3")), QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+
+    proxy.setRefusing(true);
+    proxy.cutAll();
+    QTRY_COMPARE_WITH_TIMEOUT(reconnecting.count(), 1, 5000);
+    QCOMPARE(failureOf(m_player->pause()), QString());
+    QCOMPARE(m_player->currentState(), Paused);
+
+    // The server is back, but nothing reopens the stream behind the pause.
+    proxy.setRefusing(false);
+    const int before = proxy.connectionsMade();
+    QTest::qWait(1200);
+    QCOMPARE(proxy.connectionsMade(), before);
+    QCOMPARE(m_player->currentState(), Paused);
+
+    // Play reopens it at once.
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+    QCOMPARE(reconnecting.last().first().toBool(), false);
+}
+
+void MpvStreamPlayerTest::playlistTriesEachEntryInTurn_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QString>("entryForm"); // %1: the address
+    QTest::addColumn<bool>("good");
+    QTest::newRow("m3u, good entry last") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
+                                          << QStringLiteral("%1\n") << true;
+    QTest::newRow("pls, good entry last") << QByteArray("audio/x-scpls") << QByteArray("[playlist]\n")
+                                          << QStringLiteral("File%2=%1\n") << true;
+    QTest::newRow("m3u, no good entry") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
+                                        << QStringLiteral("%1\n") << false;
+}
+
+void MpvStreamPlayerTest::playlistTriesEachEntryInTurn()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, head);
+    QFETCH(QString, entryForm);
+    QFETCH(bool, good);
+    // Entries that must not play (a local file, another protocol) or cannot
+    // (nothing listens, a 404), then, maybe, the station.
+    QStringList entries{QUrl::fromLocalFile(QStringLiteral(TAVURO_MEDIA_DIR "/loop128-a.mp3")).toString(),
+                        "av://lavfi:sine", "http://127.0.0.1:1/dead.mp3", m_server->baseUrl() + "/stream/1001/offline"};
+    if (good)
+        entries.append(m_server->baseUrl() + "/stream/1001.mp3");
+    QByteArray playlist = head;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        playlist += entryForm.arg(entries[i]).arg(i + 1).toUtf8();
+    ScriptedServer lists;
+    lists.answer("/list", 200, contentType, playlist);
+
+    const QString failure = failureOf(m_player->setSource(lists.baseUrl() + "/list"));
+    if (!good) {
+        QVERIFY2(failure.startsWith("PlayerException: "), qPrintable(failure));
+        return;
+    }
+    QCOMPARE(failure, QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
 }
 
 QTEST_GUILESS_MAIN(MpvStreamPlayerTest)
