@@ -51,6 +51,8 @@ private Q_SLOTS:
     void pauseDuringOutageStaysPaused();
     void playlistTriesEachEntryInTurn_data();
     void playlistTriesEachEntryInTurn();
+    void hlsPointingElsewherePlaysNothing_data();
+    void hlsPointingElsewherePlaysNothing();
 
 private:
     std::unique_ptr<CatalogueServer> m_server;
@@ -82,6 +84,9 @@ void MpvStreamPlayerTest::playsLiveStreams_data()
     QTest::newRow("redirect") << "/listen/1001";
     QTest::newRow("pls playlist") << "/listen/1005.pls";
     QTest::newRow("m3u playlist") << "/listen/1005.m3u";
+    QTest::newRow("HLS, live") << "/hls/1006/master.m3u8";
+    QTest::newRow("AAC in ADTS") << "/stream/1008.aac";
+    QTest::newRow("Opus in Ogg") << "/stream/1009.opus";
 }
 
 void MpvStreamPlayerTest::playsLiveStreams()
@@ -268,6 +273,42 @@ void MpvStreamPlayerTest::playlistTriesEachEntryInTurn()
     QCOMPARE(failure, QString());
     QCOMPARE(failureOf(m_player->play()), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+}
+
+void MpvStreamPlayerTest::hlsPointingElsewherePlaysNothing_data()
+{
+    const QString local = QUrl::fromLocalFile(QStringLiteral(TAVURO_MEDIA_DIR "/loop-aac.aac")).toString();
+    QTest::addColumn<QByteArray>("playlist");
+    QTest::addColumn<bool>("plays");
+    // The same playlist with its segments on the web plays: the form is right.
+    QTest::newRow("segments on the web")
+            << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.997,\n%1/hls/1006/seg-1.aac\n"
+                          "#EXTINF:1.997,\n%1/hls/1006/seg-2.aac\n")
+            << true;
+    QTest::newRow("segments in local files")
+            << QStringLiteral("#EXTM3U\n#EXT-X-TARGETDURATION:12\n#EXTINF:11.9,\n%1\n#EXTINF:11.9,\n%1\n").arg(local).toUtf8() << false;
+    QTest::newRow("a variant in a local file")
+            << QStringLiteral("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n%1\n").arg(local).toUtf8() << false;
+    QTest::newRow("a generated segment") << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nav://lavfi:sine\n")
+                                         << false;
+}
+
+void MpvStreamPlayerTest::hlsPointingElsewherePlaysNothing()
+{
+    QFETCH(QByteArray, playlist);
+    QFETCH(bool, plays);
+    ScriptedServer lists;
+    lists.answer("/live.m3u8", 200, "application/vnd.apple.mpegurl", playlist.replace("%1", m_server->baseUrl().toUtf8()));
+    const QString failure = failureOf(m_player->setSource(lists.baseUrl() + "/live.m3u8"));
+    if (plays) {
+        QCOMPARE(failure, QString());
+        QCOMPARE(failureOf(m_player->play()), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+    } else if (failure.isEmpty()) {
+        QCOMPARE(failureOf(m_player->play()), QString());
+        QTest::qWait(3000);
+        QVERIFY2(m_player->currentState() != Playing, "a segment outside the web played");
+    }
 }
 
 QTEST_GUILESS_MAIN(MpvStreamPlayerTest)

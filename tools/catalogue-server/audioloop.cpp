@@ -6,12 +6,26 @@
 
 namespace {
 
-// Length of the MPEG-1 Layer III frame whose header starts at `at`, or 0.
+// Length of the ADTS frame whose header starts at `at`, or 0.
+int adtsFrameLength(const QByteArray &data, qsizetype at)
+{
+    if (at + 7 > data.size())
+        return 0;
+    const auto b = [&](int i) { return quint8(data[at + i]); };
+    if (b(0) != 0xFF || (b(1) & 0xF6) != 0xF0) // sync, layer 0
+        return 0;
+    const int length = ((b(3) & 3) << 11) | (b(4) << 3) | (b(5) >> 5);
+    return length >= 7 ? length : 0;
+}
+
+// Length of the MPEG-1 Layer III or ADTS frame whose header starts at `at`, or 0.
 int frameLength(const QByteArray &data, qsizetype at)
 {
     if (at + 4 > data.size())
         return 0;
     const auto b = [&](int i) { return quint8(data[at + i]); };
+    if (b(0) == 0xFF && (b(1) & 0xF6) == 0xF0)
+        return adtsFrameLength(data, at);
     if (b(0) != 0xFF || (b(1) & 0xFE) != 0xFA) // sync, MPEG-1, Layer III
         return 0;
     static const int bitrates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
@@ -54,11 +68,18 @@ AudioLoop AudioLoop::load(const QString &path, int kbitPerSecond)
 {
     AudioLoop loop;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        loop.m_frames = mp3Frames(file.readAll());
+    if (!file.open(QIODevice::ReadOnly))
+        return loop;
+    const QByteArray bytes = file.readAll();
+    loop.m_kbit = kbitPerSecond;
+    if (bytes.startsWith("OggS")) {
+        loop.m_frames = bytes;
+        loop.m_frameStarts.append(0);
+        return loop;
+    }
+    loop.m_frames = mp3Frames(bytes);
     for (qsizetype at = 0; at < loop.m_frames.size(); at += frameLength(loop.m_frames, at))
         loop.m_frameStarts.append(at);
-    loop.m_kbit = kbitPerSecond;
     return loop;
 }
 

@@ -4,12 +4,15 @@
 #include <QList>
 #include <QString>
 
-// An MP3 recording played in a loop as an endless live stream. The frames are
-// taken without the file's tags and info frame, so the loop joins cleanly.
+// A recording played in a loop as an endless live stream. MP3 and AAC (ADTS)
+// frames are taken without the file's tags and info frame, so the loop joins
+// cleanly and a listener may start at any frame. An Ogg file is one piece: a
+// listener starts at its beginning, where its headers are, and each round is
+// a new link of a chained stream, as Ogg radio sends it.
 class AudioLoop
 {
 public:
-    // Empty when the file is missing or holds no MP3 frame.
+    // Empty when the file is missing or holds no frame.
     static AudioLoop load(const QString &path, int kbitPerSecond);
 
     [[nodiscard]] bool isEmpty() const { return m_frames.isEmpty(); }
@@ -20,8 +23,12 @@ public:
     // `length` bytes of the endless stream starting at `offset`.
     [[nodiscard]] QByteArray slice(qint64 offset, qint64 length) const;
 
-    // The frame data of an MP3 file: ID3 tags and a leading Xing/Info frame removed.
+    // The frame data of an MP3 or ADTS file: ID3 tags and a leading Xing/Info
+    // frame removed.
     [[nodiscard]] static QByteArray mp3Frames(const QByteArray &file);
+    // The ADTS frames of an AAC file: where each 1024-sample frame starts.
+    [[nodiscard]] const QList<qint64> &frameStarts() const { return m_frameStarts; }
+    [[nodiscard]] qint64 size() const { return m_frames.size(); }
 
 private:
     QByteArray m_frames;

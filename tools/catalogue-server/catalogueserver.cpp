@@ -52,11 +52,23 @@ CatalogueServer::CatalogueServer(const QString &mediaDir, QObject *parent)
             m_loops128.append(loop);
     }
     m_loop64 = AudioLoop::load(dir.filePath(QStringLiteral("loop64.mp3")), 64);
+    m_loopAac = AudioLoop::load(dir.filePath(QStringLiteral("loop-aac.aac")), 96);
+    m_loopOpus = AudioLoop::load(dir.filePath(QStringLiteral("loop-opus.opus")), 64);
 }
 
 bool CatalogueServer::hasAudio() const
 {
-    return !m_loops128.isEmpty() && !m_loop64.isEmpty();
+    return !m_loops128.isEmpty() && !m_loop64.isEmpty() && !m_loopAac.isEmpty() && !m_loopOpus.isEmpty();
+}
+
+const AudioLoop &CatalogueServer::loopFor(const SampleStation &station) const
+{
+    switch (station.stream) {
+    case SampleStation::Stream::Hls:
+    case SampleStation::Stream::Aac: return m_loopAac;
+    case SampleStation::Stream::Opus: return m_loopOpus;
+    default: return station.audioBitrate == 64 ? m_loop64 : m_loops128[station.id % m_loops128.size()];
+    }
 }
 
 void CatalogueServer::handle(const HttpRequest &request, HttpConnection *connection)
@@ -91,6 +103,9 @@ void CatalogueServer::handle(const HttpRequest &request, HttpConnection *connect
         }
     } else if (parts.size() == 2 && parts[0] == QLatin1String("listen")) {
         handleListen(parts[1], connection);
+        return;
+    } else if (parts.size() == 3 && parts[0] == QLatin1String("hls")) {
+        handleHls(parts.mid(1), connection);
         return;
     } else if (parts.size() >= 2 && parts[0] == QLatin1String("stream")) {
         handleStream(parts.mid(1), connection);
@@ -187,10 +202,56 @@ void CatalogueServer::handleStream(const QStringList &parts, HttpConnection *con
     streamTo(connection, *station);
 }
 
+// A live HLS station: a master playlist naming one variant, whose media
+// playlist is a window of the last three segments of about two seconds, each a
+// run of AAC frames of the endless loop, numbered by the clock.
+void CatalogueServer::handleHls(const QStringList &parts, HttpConnection *connection)
+{
+    const auto id = idFrom(parts[0]);
+    const SampleStation *station = id ? m_catalogue.find(*id) : nullptr;
+    if (!station || station->stream != SampleStation::Stream::Hls || !hasAudio()) {
+        sendError(connection, 404, QStringLiteral("Not found"));
+        return;
+    }
+    const AudioLoop &loop = m_loopAac;
+    constexpr int FramesPerSegment = 86; // 1024 samples a frame at 44.1 kHz: just under 2 s
+    constexpr double SegmentSeconds = FramesPerSegment * 1024 / 44100.0;
+    const QString &file = parts[1];
+    const QByteArray playlistType = "application/vnd.apple.mpegurl";
+    if (file == QLatin1String("master.m3u8")) {
+        connection->respond(200, playlistType,
+                            "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000,CODECS=\"mp4a.40.2\"\nlive.m3u8\n",
+                            {{"Cache-Control", "no-cache"}});
+    } else if (file == QLatin1String("live.m3u8")) {
+        const qint64 now = qint64(QDateTime::currentMSecsSinceEpoch() / 1000.0 / SegmentSeconds);
+        QByteArray list = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:"
+                + QByteArray::number(now - 3) + '\n';
+        for (qint64 n = now - 3; n < now; ++n)
+            list += "#EXTINF:" + QByteArray::number(SegmentSeconds, 'f', 3) + ",\nseg-" + QByteArray::number(n) + ".aac\n";
+        connection->respond(200, playlistType, list, {{"Cache-Control", "no-cache"}});
+    } else if (file.startsWith(QLatin1String("seg-")) && file.endsWith(QLatin1String(".aac"))) {
+        const qint64 n = file.mid(4).chopped(4).toLongLong();
+        const QList<qint64> &starts = loop.frameStarts();
+        const qint64 frames = starts.size();
+        QByteArray segment;
+        for (qint64 f = n * FramesPerSegment; f < (n + 1) * FramesPerSegment; ++f) {
+            const qint64 i = ((f % frames) + frames) % frames;
+            const qint64 end = i + 1 < frames ? starts[i + 1] : loop.size();
+            segment += loop.slice(starts[i], end - starts[i]);
+        }
+        connection->respond(200, "audio/aac", segment);
+    } else {
+        sendError(connection, 404, QStringLiteral("Not found"));
+    }
+}
+
 void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &station)
 {
-    const AudioLoop &loop = station.audioBitrate == 64 ? m_loop64 : m_loops128[station.id % m_loops128.size()];
-    connection->beginStream(200, {{"Content-Type", "audio/mpeg"},
+    const AudioLoop &loop = loopFor(station);
+    const QByteArray type = station.stream == SampleStation::Stream::Aac ? "audio/aac"
+            : station.stream == SampleStation::Stream::Opus                ? "audio/ogg"
+                                                                             : "audio/mpeg";
+    connection->beginStream(200, {{"Content-Type", type},
                                   {"Cache-Control", "no-cache, no-store"},
                                   {"icy-name", station.displayName().toUtf8()},
                                   {"icy-br", QByteArray::number(station.audioBitrate)}});
@@ -198,7 +259,10 @@ void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &
     // Like a live station: every listener hears the same moment, and a new one
     // gets a second of audio at once so that playback can start quickly.
     const int rate = loop.bytesPerSecond();
-    const qint64 liveOffset = loop.frameStart((QDateTime::currentMSecsSinceEpoch() * rate / 1000) - rate);
+    // An Ogg stream is heard from its headers on, so from the loop's start.
+    const qint64 liveOffset = station.stream == SampleStation::Stream::Opus
+            ? 0
+            : loop.frameStart((QDateTime::currentMSecsSinceEpoch() * rate / 1000) - rate);
     auto *timer = new QTimer(connection);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();

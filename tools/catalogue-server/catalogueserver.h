@@ -34,11 +34,15 @@ private:
     void handleStation(const HttpRequest &request, HttpConnection *connection, const QStringList &parts);
     void handleListen(const QString &what, HttpConnection *connection);
     void handleStream(const QStringList &parts, HttpConnection *connection);
+    void handleHls(const QStringList &parts, HttpConnection *connection);
     void streamTo(HttpConnection *connection, const SampleStation &station);
+    [[nodiscard]] const AudioLoop &loopFor(const SampleStation &station) const;
 
     HttpServer m_http;
     SampleCatalogue m_catalogue;
     QList<AudioLoop> m_loops128;
     AudioLoop m_loop64;
+    AudioLoop m_loopAac;
+    AudioLoop m_loopOpus;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTimeUtc(); };
 };

@@ -127,6 +127,13 @@ SampleCatalogue::SampleCatalogue()
     m_stations[34].name = QStringLiteral("!!!");
     m_stations[55].name = QString(60, u'a');
     m_stations[89].name = QStringLiteral("A very long station name that goes on and on so that rows must elide it gracefully");
+    // One station of each other format real stations use.
+    m_stations[6].stream = SampleStation::Stream::Hls;
+    m_stations[6].name = QStringLiteral("Radio HLS Live");
+    m_stations[8].stream = SampleStation::Stream::Aac;
+    m_stations[8].name = QStringLiteral("Radio AAC");
+    m_stations[9].stream = SampleStation::Stream::Opus;
+    m_stations[9].name = QStringLiteral("Radio Opus");
     SampleStation big = m_stations[99];
     big.id = 9007199254740993LL; // beyond 2^53: the id must keep every digit
     big.name = QStringLiteral("Radio Big Number");
@@ -193,6 +200,15 @@ QJsonObject SampleCatalogue::toJson(const SampleStation &s, const QString &baseU
         break;
     case SampleStation::Stream::Offline:
         o.insert(QStringLiteral("url"), baseUrl + QStringLiteral("/stream/") + id + QStringLiteral("/offline"));
+        break;
+    case SampleStation::Stream::Hls:
+        o.insert(QStringLiteral("url"), baseUrl + QStringLiteral("/hls/") + id + QStringLiteral("/master.m3u8"));
+        break;
+    case SampleStation::Stream::Aac:
+        o.insert(QStringLiteral("url"), baseUrl + QStringLiteral("/stream/") + id + QStringLiteral(".aac"));
+        break;
+    case SampleStation::Stream::Opus:
+        o.insert(QStringLiteral("url"), baseUrl + QStringLiteral("/stream/") + id + QStringLiteral(".opus"));
         break;
     }
     if (s.hasIcon)

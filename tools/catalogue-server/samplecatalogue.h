@@ -15,7 +15,8 @@ struct SampleStation
 {
     qint64 id = 0;
     std::optional<QString> name;
-    enum class Stream { Direct, Resolved, Pls, M3u, Offline } stream = Stream::Resolved;
+    // Hls, Aac and Opus: the formats beside MP3 that stations send.
+    enum class Stream { Direct, Resolved, Pls, M3u, Offline, Hls, Aac, Opus } stream = Stream::Resolved;
     int audioBitrate = 128; // what the stream really carries
     std::optional<qint64> bitrate; // what the catalogue says
     std::optional<QString> country;
