@@ -61,6 +61,7 @@ private Q_SLOTS:
     void stopKeepsStationAndClearsMetadata();
     void switchingStationClearsPreviousTrack();
     void mediaButtonsDriveThePlayer();
+    void reconnectingIsShownAndKeepsTheStation();
 
 private:
     void makeNotifier(const QByteArray &storedSettings = {});
@@ -122,6 +123,25 @@ int PlayerNotifierTest::requestsTo(const QString &path) const
 {
     return int(std::count_if(m_server->requests().begin(), m_server->requests().end(),
         [&path](const HttpRequest &r) { return r.path == path; }));
+}
+
+void PlayerNotifierTest::reconnectingIsShownAndKeepsTheStation()
+{
+    makeNotifier();
+    QCoro::waitFor(m_settings->init());
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QTRY_VERIFY(m_notifier->state().hasMetadata());
+
+    Q_EMIT m_player->reconnectingChanged(true);
+    QTRY_VERIFY(m_notifier->state().reconnecting);
+    QCOMPARE(m_notifier->state().currentStation->id(), 5);
+    QVERIFY(m_notifier->state().hasMetadata());
+    // Other changes carry it along until the player says it is over.
+    QCoro::waitFor(m_notifier->setVolume(0.4));
+    QTRY_COMPARE(m_notifier->state().volume, 0.4);
+    QVERIFY(m_notifier->state().reconnecting);
+    Q_EMIT m_player->reconnectingChanged(false);
+    QTRY_VERIFY(!m_notifier->state().reconnecting);
 }
 
 void PlayerNotifierTest::typicalPlay()
