@@ -1,9 +1,9 @@
 #pragma once
 
+#include "httpbody.h"
 #include "requestfailure.h"
 
 #include <QByteArray>
-#include <QJsonValue>
 #include <QString>
 #include <QUrl>
 
@@ -24,15 +24,6 @@ struct HttpLimits
     int maxRedirects = 5;
 };
 
-// A decoded response body: JSON when the server declared a JSON media type,
-// plain text otherwise.
-struct HttpBody
-{
-    bool isJson = false;
-    QJsonValue json; // undefined unless isJson
-    QString text;
-};
-
 struct HttpResult
 {
     std::optional<RequestFailure> failure;
@@ -46,12 +37,5 @@ struct HttpResult
 namespace HttpExchange {
 
 [[nodiscard]] QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, QUrl url, HttpLimits limits);
-
-// JSON for "application/json", "text/json" and any "+json" subtype.
-[[nodiscard]] bool isJsonMediaType(const QByteArray &contentType);
-
-// Decodes a body by its content type; nothing with the reason when a JSON body
-// is malformed.
-[[nodiscard]] std::optional<HttpBody> decode(const QByteArray &contentType, const QByteArray &bytes, QString *why);
 
 } // namespace HttpExchange

@@ -1,6 +1,7 @@
 #include "favoritesservice.h"
 
 #include "preferencekeys.h"
+#include "preferencesformat.h"
 
 #include <QCborValue>
 #include <QJsonArray>
@@ -23,21 +24,7 @@ QCoro::Task<> FavoritesService::init()
 
 QList<qint64> FavoritesService::parseStoredText(const QString &text)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw std::runtime_error(error.errorString().toStdString());
-    if (!document.isArray())
-        throw std::runtime_error("the stored favourites are not a JSON array");
-    QList<qint64> ids;
-    for (const QJsonValue &item : document.array()) {
-        // Only whole numbers can be station ids; anything else in the array
-        // is dropped rather than costing the user every other favourite.
-        const QCborValue value = QCborValue::fromJsonValue(item);
-        if (value.isInteger() && !ids.contains(value.toInteger()))
-            ids.append(value.toInteger());
-    }
-    return ids;
+    return PreferencesFormat::favoriteIds(text);
 }
 
 void FavoritesService::loadFavorites()

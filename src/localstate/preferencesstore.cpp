@@ -1,5 +1,7 @@
 #include "preferencesstore.h"
 
+#include "preferencesformat.h"
+
 #include <QCborValue>
 #include <QDateTime>
 #include <QDir>
@@ -52,16 +54,11 @@ void PreferencesStore::read()
         return unreadable(QStringLiteral("larger than %1 bytes").arg(MaxFileBytes));
     if (!file.open(QIODevice::ReadOnly))
         return unreadable(file.errorString());
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.trimmed().isEmpty())
-        return;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return unreadable(error.errorString());
-    if (!document.isObject())
-        return unreadable(QStringLiteral("not a JSON object"));
-    m_values = document.object();
+    QString why;
+    const std::optional<QJsonObject> values = PreferencesFormat::parse(file.read(MaxFileBytes + 1), &why);
+    if (!values)
+        return unreadable(why);
+    m_values = *values;
 }
 
 QJsonValue PreferencesStore::stored(const QString &key) const

@@ -1,6 +1,7 @@
 #include "votesnotifier.h"
 
 #include "preferencekeys.h"
+#include "preferencesformat.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -21,14 +22,7 @@ QCoro::Task<> VotesNotifier::loadVotedStations()
     if (!stored && m_store->contains(PreferenceKeys::votedStations))
         qInfo().noquote() << QStringLiteral("[VotesProvider] Error loading voted stations: ")
                 + QStringLiteral("the stored value is not a list of strings");
-    QSet<qint64> ids;
-    for (const QString &text : stored.value_or(QStringList())) {
-        bool ok = false;
-        const qint64 id = text.toLongLong(&ok, 10);
-        if (ok)
-            ids.insert(id);
-    }
-    setState(state().copyWith({.votedStationIds = ids}));
+    setState(state().copyWith({.votedStationIds = PreferencesFormat::votedIds(stored.value_or(QStringList()))}));
     m_loaded = true;
     Q_EMIT loaded();
 }
