@@ -1,6 +1,7 @@
 #include "hostileserver.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,6 +34,13 @@ HostileServer::~HostileServer()
     ::shutdown(m_listener, SHUT_RDWR);
     m_thread.join();
     ::close(m_listener);
+}
+
+void HostileServer::addEndlessRows()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("chunked") << Mode::EndlessChunked;
+    QTest::newRow("no length") << Mode::EndlessUnsized;
 }
 
 QString HostileServer::baseUrl() const

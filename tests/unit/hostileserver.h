@@ -26,6 +26,9 @@ public:
     HostileServer(const HostileServer &) = delete;
     HostileServer &operator=(const HostileServer &) = delete;
 
+    // A _data() table's column "mode" with a row for each endless answer.
+    static void addEndlessRows();
+
     [[nodiscard]] QString baseUrl() const;
     // Body bytes written so far, over all connections.
     [[nodiscard]] qint64 bytesSent() const { return m_sent; }

@@ -466,9 +466,7 @@ void ApiServiceTest::connectTimeout()
 
 void ApiServiceTest::endlessBodiesAreCutWhereTheyArrive_data()
 {
-    QTest::addColumn<HostileServer::Mode>("mode");
-    QTest::newRow("chunked") << HostileServer::Mode::EndlessChunked;
-    QTest::newRow("no length") << HostileServer::Mode::EndlessUnsized;
+    HostileServer::addEndlessRows();
 }
 
 void ApiServiceTest::endlessBodiesAreCutWhereTheyArrive()

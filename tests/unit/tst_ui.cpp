@@ -118,9 +118,7 @@ void UiTest::oversizedPictureIsRefused()
 
 void UiTest::endlessPictureDownloadIsCut_data()
 {
-    QTest::addColumn<HostileServer::Mode>("mode");
-    QTest::newRow("chunked") << HostileServer::Mode::EndlessChunked;
-    QTest::newRow("no length") << HostileServer::Mode::EndlessUnsized;
+    HostileServer::addEndlessRows();
 }
 
 void UiTest::endlessPictureDownloadIsCut()
