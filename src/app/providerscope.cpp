@@ -55,8 +55,11 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     , favoritesServiceProvider([this] { return std::make_unique<FavoritesService>(preferencesStoreProvider.read()); },
           [](FavoritesService &service) { service.dispose(); })
     , playerProvider([this] {
-        return std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
+        auto player = std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
             apiServiceProvider.read(), settingsServiceProvider.read());
+        if (m_options.playerCreated)
+            m_options.playerCreated(player.get());
+        return player;
     })
     , stationsProvider([this] { return std::make_unique<StationsNotifier>(apiServiceProvider.read()); })
     , settingsProvider([this] {

@@ -27,6 +27,8 @@ struct ScopeOptions
     WindowControls *windowControls = nullptr;
     // The stream player; mpv when not given.
     std::function<std::unique_ptr<StreamPlayer>()> makePlayer;
+    // Told when the player controller comes to life, to wire the desktop to it.
+    std::function<void(PlayerNotifier *)> playerCreated;
 };
 
 // The composition root: every shared service, controller and derived value of

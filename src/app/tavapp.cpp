@@ -1,5 +1,7 @@
 #include "tavapp.h"
 
+#include "desktop/singleinstance.h"
+#include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
 #include "providerscope.h"
 #include "ui/appbridge.h"
@@ -7,7 +9,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -41,7 +43,8 @@ namespace TavApp {
 int run(int argc, char *argv[])
 {
     qSetMessagePattern(QStringLiteral("%{message}"));
-    QGuiApplication app(argc, argv);
+    // Widgets only for the tray icon's menu.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tavuro Radio"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tavuro"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavuro Radio"));
@@ -51,10 +54,33 @@ int run(int argc, char *argv[])
     QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    // The single-instance guard, the window and tray service and the media
-    // controls start here, before the scope, when they arrive.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.tavuro.Radio"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png")));
 
-    ProviderScope scope(ApiConfig::fromDeployment());
+    // A second start hands its arguments to the first and ends here, before
+    // any window, tray icon or provider: two copies would each write back
+    // their own idea of the preferences.
+    SingleInstance instance;
+    if (instance.claim(QCoreApplication::arguments().mid(1)) == SingleInstance::Role::Later)
+        return 0;
+
+    WindowsService *windows = WindowsService::instance();
+    QCoro::waitFor(windows->init());
+    QObject::connect(&instance, &SingleInstance::handedOver, windows, [windows] { windows->showWindow(); });
+    windows->exitCleanup = []() -> QCoro::Task<> {
+        qInfo().noquote() << QStringLiteral("[Main] Running exit cleanup...");
+        qInfo().noquote() << QStringLiteral("[Main] Exit cleanup complete");
+        co_return;
+    };
+
+    ScopeOptions options;
+    options.windowControls = windows;
+    options.playerCreated = [windows](PlayerNotifier *player) {
+        windows->setPlayerActions([player] { player->togglePlayPause(); }, [player] { player->stop(); });
+        QObject::connect(player, &Notifier::stateChanged, windows,
+                         [windows, player] { windows->setHasStation(player->state().hasStation()); });
+    };
+    ProviderScope scope(ApiConfig::fromDeployment(), std::move(options));
     qInfo().noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
     QCoro::Qml::registerTypes();
@@ -72,10 +98,11 @@ int run(int argc, char *argv[])
     // Its library is opened once the first frame is up: opening it earlier
     // would hold the loader lock while Qt opens its own plug-ins.
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
+        windows->attachWindow(window);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app, &MpvStreamPlayer::preloadLibrary, Qt::SingleShotConnection);
     }
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }
 
 } // namespace TavApp

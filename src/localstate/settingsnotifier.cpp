@@ -17,6 +17,8 @@ QCoro::Task<> SettingsNotifier::init()
     setState(m_service->settings());
     if (m_window && m_service->settings().preventClose())
         co_await m_window->setPreventClose(true);
+    if (m_window)
+        co_await m_window->setMinimizeToTray(m_service->settings().minimizeToTray);
     m_ready = true;
     Q_EMIT ready();
 }
@@ -43,8 +45,10 @@ QCoro::Task<> SettingsNotifier::applyAutostart(bool enabled)
 QCoro::Task<> SettingsNotifier::applyMinimizeToTray(bool enabled)
 {
     co_await m_service->setMinimizeToTray(enabled);
-    if (m_window)
+    if (m_window) {
         co_await m_window->setPreventClose(m_service->settings().preventClose());
+        co_await m_window->setMinimizeToTray(enabled);
+    }
 }
 
 QCoro::Task<> SettingsNotifier::applyCloseToTray(bool enabled)

@@ -1,0 +1,147 @@
+#include "singleinstance.h"
+
+#include "core/logtext.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void log(const QString &line)
+{
+    qInfo().noquote() << QStringLiteral("[Main] ") + line;
+}
+
+constexpr int ConnectMs = 500;
+
+} // namespace
+
+SingleInstance::SingleInstance(QString serverName, QObject *parent)
+    : QObject(parent)
+    , m_serverName(serverName.isEmpty() ? systemServerName() : std::move(serverName))
+{
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.setMaxPendingConnections(8);
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+}
+
+QByteArray SingleInstance::messageFor(const QStringList &arguments)
+{
+    QStringList kept = arguments;
+    QByteArray message = QJsonDocument(QJsonArray::fromStringList(kept)).toJson(QJsonDocument::Compact);
+    while (message.size() >= MaxMessageBytes && !kept.isEmpty()) {
+        kept.removeLast();
+        message = QJsonDocument(QJsonArray::fromStringList(kept)).toJson(QJsonDocument::Compact);
+    }
+    return message;
+}
+
+std::optional<QStringList> SingleInstance::argumentsIn(const QByteArray &message)
+{
+    if (message.size() >= MaxMessageBytes)
+        return std::nullopt;
+    // What comes before the first zero byte is the message.
+    const QByteArray text = message.left(message.indexOf('\0') < 0 ? message.size() : message.indexOf('\0'));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QStringList arguments;
+    for (const QJsonValue &value : document.array()) {
+        // Anything but text is taken in its JSON form: [1] gives "1".
+        const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        arguments.append(value.isString() ? value.toString() : QString::fromUtf8(json.mid(1).chopped(1)));
+    }
+    return arguments;
+}
+
+SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
+{
+    if (sendToRunning(arguments))
+        return Role::Later;
+    listen();
+    return Role::First;
+}
+
+bool SingleInstance::sendToRunning(const QStringList &arguments)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(ConnectMs))
+        return false;
+    socket.write(messageFor(arguments));
+    socket.waitForBytesWritten(ConnectMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(ConnectMs);
+    return true;
+}
+
+void SingleInstance::listen()
+{
+    if (m_server.listen(m_serverName))
+        return;
+    if (m_server.serverError() == QAbstractSocket::AddressInUseError) {
+        // Nobody answered on it just now: a copy that was killed left it behind.
+        QLocalServer::removeServer(m_serverName);
+        if (m_server.listen(m_serverName))
+            return;
+    }
+    qWarning().noquote() << QStringLiteral("[Main] Could not listen for other starts: ") + m_server.errorString();
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
+        struct Connection
+        {
+            QByteArray bytes;
+            bool done = false;
+        };
+        auto connection = std::make_shared<Connection>();
+        auto *deadline = new QTimer(socket);
+        auto finish = [this, socket, connection, deadline](bool complete) {
+            if (connection->done)
+                return;
+            connection->done = true;
+            deadline->stop();
+            if (complete) {
+                if (const std::optional<QStringList> arguments = argumentsIn(connection->bytes)) {
+                    log(QStringLiteral("Another start handed over its arguments: ")
+                        + LogText::brief(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*arguments))
+                                                                   .toJson(QJsonDocument::Compact))));
+                    Q_EMIT handedOver(*arguments);
+                } else {
+                    log(QStringLiteral("Ignored a message from another start that is not a list of arguments"));
+                }
+            }
+            socket->abort();
+            socket->deleteLater();
+        };
+        // At most one message's worth, and only for a while.
+        auto take = [socket, connection] {
+            connection->bytes.append(socket->read(MaxMessageBytes - connection->bytes.size()));
+            return connection->bytes.size() < MaxMessageBytes;
+        };
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [finish] {
+            log(QStringLiteral("Dropped another start that said nothing in time"));
+            finish(false);
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [take, finish] {
+            if (!take()) {
+                log(QStringLiteral("Ignored an oversized message from another start"));
+                finish(false);
+            }
+        });
+        connect(socket, &QLocalSocket::disconnected, this, [take, finish] { finish(take()); });
+        deadline->start(readTimeout);
+        if (socket->state() != QLocalSocket::ConnectedState)
+            finish(take()); // it came and went before we looked
+    }
+}

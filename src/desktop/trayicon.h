@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The system-tray icon with its context menu, as the window service uses it.
+// The app's is QSystemTrayIcon's; tests give their own.
+class TrayIcon : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct MenuItem
+    {
+        QString key; // empty for a separator
+        QString label;
+        bool enabled = true;
+    };
+
+    using QObject::QObject;
+
+    // Whether the desktop shows tray icons at all.
+    [[nodiscard]] virtual bool isAvailable() const = 0;
+    // False when the file cannot be made into an icon.
+    virtual bool setIcon(const QString &path) = 0;
+    virtual void setToolTip(const QString &text) = 0;
+    virtual void setMenu(const QList<MenuItem> &items) = 0;
+    virtual void setItemEnabled(const QString &key, bool enabled) = 0;
+    virtual void show() = 0;
+    virtual void remove() = 0;
+
+Q_SIGNALS:
+    // The icon itself was clicked with the primary button.
+    void activated();
+    void menuItemClicked(const QString &key);
+};

@@ -1,0 +1,255 @@
+#include "windowsservice.h"
+
+#include "qttrayicon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+namespace {
+
+void log(const QString &line)
+{
+    qInfo().noquote() << QStringLiteral("[WindowsService] ") + line;
+}
+
+const QString AppName = QStringLiteral("Tavuro Radio");
+// Where the installed program keeps its assets, beside the executable.
+const QString InstalledAssets = QStringLiteral("data");
+// The picture built into the program, for when no file is found.
+const QString BuiltInIcon = QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png");
+
+} // namespace
+
+WindowsService::WindowsService(Facilities facilities, QObject *parent)
+    : QObject(parent)
+    , m_facilities(std::move(facilities))
+{
+}
+
+WindowsService::~WindowsService()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+WindowsService *WindowsService::instance()
+{
+    static WindowsService *service = [] {
+        Facilities facilities;
+        facilities.tray = std::make_unique<QtTrayIcon>();
+        facilities.launchAtLogin = systemLaunchAtLogin();
+        facilities.executable = QCoreApplication::applicationFilePath();
+        facilities.workingDirectory = QDir::currentPath();
+        facilities.executableDirectory = QCoreApplication::applicationDirPath();
+        facilities.exit = [](int code) { QCoreApplication::exit(code); };
+        return new WindowsService(std::move(facilities), QCoreApplication::instance());
+    }();
+    return service;
+}
+
+QStringList WindowsService::iconCandidates() const
+{
+    const QDir here(m_facilities.workingDirectory);
+    const QDir installed(QDir(m_facilities.executableDirectory).filePath(InstalledAssets));
+    return {here.filePath(QStringLiteral("assets/icons/app_icon.ico")),
+            here.filePath(QStringLiteral("assets/icons/app_icon.png")),
+            here.filePath(QStringLiteral("windows/runner/resources/app_icon.ico")),
+            installed.filePath(QStringLiteral("assets/icons/app_icon.ico")),
+            installed.filePath(QStringLiteral("assets/icons/app_icon.png")),
+            BuiltInIcon};
+}
+
+QCoro::Task<> WindowsService::init()
+{
+    if (m_initialized)
+        co_return;
+    try {
+        m_listening = true;
+        setUpTray();
+        if (!m_facilities.launchAtLogin)
+            throw std::runtime_error("no launch-at-login facility");
+        m_initialized = true;
+        log(QStringLiteral("Initialized successfully"));
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Failed to initialize: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void WindowsService::setUpTray()
+{
+    TrayIcon *tray = m_facilities.tray.get();
+    if (!tray) {
+        log(QStringLiteral("Failed to initialize system tray: no tray facility"));
+        return;
+    }
+    connect(tray, &TrayIcon::activated, this, [this] { showWindow(); });
+    connect(tray, &TrayIcon::menuItemClicked, this, &WindowsService::onTrayMenuItemClick);
+
+    QString icon = QStringLiteral("windows/runner/resources/app_icon.ico");
+    for (const QString &candidate : iconCandidates()) {
+        if (QFileInfo::exists(candidate)) {
+            log(QStringLiteral("Found tray icon at: ") + candidate);
+            icon = candidate;
+            break;
+        }
+    }
+    if (!tray->setIcon(icon))
+        log(QStringLiteral("Could not set tray icon: %1 is not a picture").arg(icon));
+    tray->setToolTip(AppName);
+    tray->setMenu({{QStringLiteral("show"), QStringLiteral("Show")},
+                   {},
+                   {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), false},
+                   {QStringLiteral("stop"), QStringLiteral("Stop")},
+                   {},
+                   {QStringLiteral("exit"), QStringLiteral("Exit")}});
+    tray->show();
+}
+
+void WindowsService::attachWindow(QWindow *window)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool WindowsService::trayAvailable() const
+{
+    return m_facilities.tray && m_facilities.tray->isAvailable();
+}
+
+QCoro::Task<> WindowsService::showWindow()
+{
+    if (!m_window)
+        co_return;
+    const bool wasHidden = !m_window->isVisible();
+    if (m_window->windowStates() & Qt::WindowMinimized)
+        m_window->showNormal();
+    else
+        m_window->show();
+    // A window manager may place a window it maps again anew: put it back.
+    if (wasHidden && m_shownGeometry.isValid())
+        m_window->setGeometry(m_shownGeometry);
+    m_window->raise();
+    m_window->requestActivate();
+    co_return;
+}
+
+QCoro::Task<> WindowsService::minimizeToTray()
+{
+    if (!m_window)
+        co_return;
+    if (!trayAvailable()) {
+        // No tray to come back from: the taskbar it is.
+        m_window->showMinimized();
+        co_return;
+    }
+    if (m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized))
+        m_shownGeometry = m_window->geometry();
+    m_window->hide();
+    co_return;
+}
+
+QCoro::Task<> WindowsService::setPreventClose(bool prevent)
+{
+    m_preventClose = prevent;
+    co_return;
+}
+
+QCoro::Task<> WindowsService::setMinimizeToTray(bool enabled)
+{
+    m_minimizeToTray = enabled;
+    co_return;
+}
+
+QCoro::Task<> WindowsService::setAutostart(bool enabled)
+{
+    // Until init has run the entry is left alone.
+    if (!m_initialized || !m_facilities.launchAtLogin)
+        co_return;
+    if (enabled)
+        m_facilities.launchAtLogin->enable(m_facilities.executable);
+    else
+        m_facilities.launchAtLogin->disable(m_facilities.executable);
+}
+
+bool WindowsService::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || !m_listening)
+        return false;
+    if (event->type() == QEvent::Close && m_preventClose) {
+        event->ignore();
+        onWindowClose();
+        return true;
+    }
+    if (event->type() == QEvent::WindowStateChange && m_minimizeToTray && trayAvailable()
+        && (m_window->windowStates() & Qt::WindowMinimized)) {
+        // After the state change has been dealt with, not inside it.
+        QTimer::singleShot(0, this, [this] { minimizeToTray(); });
+    }
+    return false;
+}
+
+void WindowsService::onWindowClose()
+{
+    minimizeToTray();
+}
+
+void WindowsService::setPlayerActions(std::function<void()> playPause, std::function<void()> stop)
+{
+    m_playPause = std::move(playPause);
+    m_stop = std::move(stop);
+}
+
+void WindowsService::setHasStation(bool hasStation)
+{
+    if (m_facilities.tray)
+        m_facilities.tray->setItemEnabled(QStringLiteral("play_pause"), hasStation);
+}
+
+void WindowsService::onTrayMenuItemClick(const QString &key)
+{
+    if (key == QLatin1String("show"))
+        showWindow();
+    else if (key == QLatin1String("play_pause") && m_playPause)
+        m_playPause();
+    else if (key == QLatin1String("stop") && m_stop)
+        m_stop();
+    else if (key == QLatin1String("exit"))
+        handleExit();
+}
+
+QCoro::Task<> WindowsService::handleExit()
+{
+    log(QStringLiteral("Starting clean exit..."));
+    try {
+        if (exitCleanup)
+            co_await exitCleanup();
+        dispose();
+        co_await QCoro::sleepFor(m_facilities.exitDelay);
+        log(QStringLiteral("Clean exit complete"));
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Error during exit cleanup: ") + QString::fromUtf8(error.what()));
+    }
+    if (m_facilities.exit)
+        m_facilities.exit(0);
+}
+
+void WindowsService::dispose()
+{
+    if (!m_initialized)
+        return;
+    log(QStringLiteral("Disposing..."));
+    m_listening = false;
+    if (m_facilities.tray) {
+        m_facilities.tray->disconnect(this);
+        m_facilities.tray->remove();
+    }
+    m_initialized = false;
+    log(QStringLiteral("Disposed successfully"));
+}

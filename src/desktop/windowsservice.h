@@ -1,0 +1,92 @@
+#pragma once
+
+#include "launchatlogin.h"
+#include "trayicon.h"
+#include "windowcontrols.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <QWindow>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// Binds the program to the desktop: the main window, the tray icon and its
+// menu, launch at login, hiding to the tray on close (and on minimise when
+// asked), and the orderly exit from the tray. One per process (instance());
+// tests build their own with stand-in facilities.
+class WindowsService : public QObject, public WindowControls
+{
+    Q_OBJECT
+
+public:
+    struct Facilities
+    {
+        std::unique_ptr<TrayIcon> tray;
+        LaunchAtLogin *launchAtLogin = nullptr;
+        // The running executable, for launch at login.
+        QString executable;
+        // Where relative icon candidates are looked for, and the executable's folder.
+        QString workingDirectory;
+        QString executableDirectory;
+        // Ends the process; QCoreApplication::exit in the app.
+        std::function<void(int)> exit;
+        std::chrono::milliseconds exitDelay{200};
+    };
+
+    explicit WindowsService(Facilities facilities, QObject *parent = nullptr);
+    ~WindowsService() override;
+
+    // The process's one service, with the real tray and launch at login.
+    static WindowsService *instance();
+
+    // Tray and launch at login; the window comes with attachWindow. Never throws.
+    QCoro::Task<> init();
+    // The main window, once the screens have made it.
+    void attachWindow(QWindow *window);
+    [[nodiscard]] bool isInitialized() const { return m_initialized; }
+
+    QCoro::Task<> showWindow();
+    QCoro::Task<> minimizeToTray();
+    QCoro::Task<> setPreventClose(bool prevent) override;
+    QCoro::Task<> setMinimizeToTray(bool enabled) override;
+    QCoro::Task<> setAutostart(bool enabled) override;
+    [[nodiscard]] bool preventClose() const { return m_preventClose; }
+
+    void onTrayMenuItemClick(const QString &key);
+    void dispose();
+
+    // Run by the exit path before the service is disposed (media controls).
+    std::function<QCoro::Task<>()> exitCleanup;
+    // The tray's Play/Pause and Stop; the composition root wires the player.
+    void setPlayerActions(std::function<void()> playPause, std::function<void()> stop);
+    // Play/Pause means nothing until a station has been chosen.
+    void setHasStation(bool hasStation);
+
+    // The tray icon candidates, in the order they are tried.
+    [[nodiscard]] QStringList iconCandidates() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpTray();
+    void onWindowClose();
+    QCoro::Task<> handleExit();
+    [[nodiscard]] bool trayAvailable() const;
+
+    Facilities m_facilities;
+    QPointer<QWindow> m_window;
+    QRect m_shownGeometry;
+    bool m_initialized = false;
+    bool m_listening = false;
+    bool m_preventClose = false;
+    bool m_minimizeToTray = false;
+    std::function<void()> m_playPause;
+    std::function<void()> m_stop;
+};

@@ -1,0 +1,435 @@
+#include "desktop/linux/xdgautostart.h"
+#include "desktop/singleinstance.h"
+#include "desktop/windowsservice.h"
+#include "logcapture.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <QCoro/QCoroTimer>
+#include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class FakeTray : public TrayIcon
+{
+public:
+    bool available = true;
+    bool acceptsIcon = true;
+    QString icon;
+    QString toolTip;
+    QList<MenuItem> menu;
+    bool shown = false;
+    bool removed = false;
+
+    [[nodiscard]] bool isAvailable() const override { return available; }
+    bool setIcon(const QString &path) override
+    {
+        icon = path;
+        return acceptsIcon;
+    }
+    void setToolTip(const QString &text) override { toolTip = text; }
+    void setMenu(const QList<MenuItem> &items) override { menu = items; }
+    void setItemEnabled(const QString &key, bool enabled) override
+    {
+        for (MenuItem &item : menu)
+            if (item.key == key)
+                item.enabled = enabled;
+    }
+    void show() override { shown = true; }
+    void remove() override { removed = true; }
+
+    [[nodiscard]] bool enabled(const QString &key) const
+    {
+        for (const MenuItem &item : menu)
+            if (item.key == key)
+                return item.enabled;
+        return false;
+    }
+    void click(const QString &key) { Q_EMIT menuItemClicked(key); }
+    void leftClick() { Q_EMIT activated(); }
+};
+
+class FakeLaunchAtLogin : public LaunchAtLogin
+{
+public:
+    QStringList calls;
+    void enable(const QString &executable) override { calls << "enable " + executable; }
+    void disable(const QString &executable) override { calls << "disable " + executable; }
+};
+
+} // namespace
+
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void handOverMessages_data();
+    void handOverMessages();
+    void longArgumentListsAreCutToFit();
+    void laterStartHandsOverAndEnds();
+    void badClientsAreIgnored();
+    void socketOfAKilledCopyDoesNotBlock();
+
+    void trayIsSetUpWithItsMenu();
+    void noIconFileStillGivesMenuAndTooltip();
+    void closeHidesToTrayAndTrayBringsItBack();
+    void withoutTrayCloseAndMinimiseGoToTheTaskbar();
+    void closeEndsWhenNotPrevented();
+    void minimiseHidesToTrayWhenAsked();
+    void trayDrivesThePlayer();
+    void exitPathRunsInOrderAndEndsWithZero();
+    void launchAtLoginFollowsTheSwitchOnceInitialised();
+
+    void autostartExecQuoting_data();
+    void autostartExecQuoting();
+    void autostartEntryWrittenKeptWhenForeignRemovedWhenOurs();
+
+private:
+    std::unique_ptr<WindowsService> makeService(bool trayAvailable = true);
+
+    QTemporaryDir m_dir;
+    FakeTray *m_tray = nullptr;
+    FakeLaunchAtLogin m_launch;
+    QList<int> m_exitCodes;
+    std::unique_ptr<QWindow> m_window;
+};
+
+void DesktopTest::init()
+{
+    m_exitCodes.clear();
+    m_launch.calls.clear();
+    m_window = std::make_unique<QWindow>();
+    m_window->setGeometry(100, 120, 400, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void DesktopTest::cleanup()
+{
+    m_window.reset();
+}
+
+std::unique_ptr<WindowsService> DesktopTest::makeService(bool trayAvailable)
+{
+    auto tray = std::make_unique<FakeTray>();
+    tray->available = trayAvailable;
+    m_tray = tray.get();
+    WindowsService::Facilities facilities;
+    facilities.tray = std::move(tray);
+    facilities.launchAtLogin = &m_launch;
+    facilities.executable = "/opt/tavuro/tavuro-radio";
+    facilities.workingDirectory = m_dir.filePath("cwd");
+    facilities.executableDirectory = m_dir.filePath("bin");
+    facilities.exit = [this](int code) { m_exitCodes << code; };
+    facilities.exitDelay = 20ms;
+    auto service = std::make_unique<WindowsService>(std::move(facilities));
+    service->attachWindow(m_window.get());
+    return service;
+}
+
+// --- single instance
+
+void DesktopTest::handOverMessages_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<std::optional<QStringList>>("arguments");
+    QTest::newRow("strings") << QByteArray(R"(["--x","č ć"])") << std::optional(QStringList{"--x", "č ć"});
+    QTest::newRow("empty") << QByteArray("[]") << std::optional(QStringList{});
+    QTest::newRow("other values as JSON text") << QByteArray(R"([1,true,null,{"a":2}])")
+                                               << std::optional(QStringList{"1", "true", "null", R"({"a":2})"});
+    QTest::newRow("stops at a zero byte") << QByteArray("[\"a\"]\0garbage", 13) << std::optional(QStringList{"a"});
+    QTest::newRow("an object") << QByteArray(R"({"a":1})") << std::optional<QStringList>();
+    QTest::newRow("not JSON") << QByteArray("show") << std::optional<QStringList>();
+    QTest::newRow("too long") << QByteArray("[\"" + QByteArray(16384, 'a') + "\"]") << std::optional<QStringList>();
+}
+
+void DesktopTest::handOverMessages()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(std::optional<QStringList>, arguments);
+    QCOMPARE(SingleInstance::argumentsIn(message), arguments);
+}
+
+void DesktopTest::longArgumentListsAreCutToFit()
+{
+    const QStringList many(40, QString(500, 'x'));
+    const QByteArray message = SingleInstance::messageFor(many);
+    QVERIFY(message.size() < SingleInstance::MaxMessageBytes);
+    const QStringList kept = *SingleInstance::argumentsIn(message);
+    QVERIFY(kept.size() > 20 && kept.size() < 40);
+    QCOMPARE(kept, many.mid(0, kept.size()));
+}
+
+void DesktopTest::laterStartHandsOverAndEnds()
+{
+    const QString name = m_dir.filePath("instance");
+    SingleInstance first(name);
+    QCOMPARE(first.claim({}), SingleInstance::Role::First);
+    QVERIFY((QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup)) == 0);
+    QSignalSpy handed(&first, &SingleInstance::handedOver);
+    LogCapture log;
+
+    SingleInstance later(name);
+    QCOMPARE(later.claim({"--from", "second"}), SingleInstance::Role::Later);
+    QTRY_COMPARE(handed.count(), 1);
+    QCOMPARE(handed.first().first().toStringList(), (QStringList{"--from", "second"}));
+    QCOMPARE(log.linesStartingWith("[Main] Another start"),
+             QStringList{R"([Main] Another start handed over its arguments: ["--from","second"])"});
+}
+
+void DesktopTest::badClientsAreIgnored()
+{
+    const QString name = m_dir.filePath("instance");
+    SingleInstance first(name);
+    first.readTimeout = 300ms;
+    QCOMPARE(first.claim({}), SingleInstance::Role::First);
+    QSignalSpy handed(&first, &SingleInstance::handedOver);
+    LogCapture log;
+
+    QLocalSocket silent;
+    silent.connectToServer(name);
+    QVERIFY(silent.waitForConnected(1000));
+    QLocalSocket oversized;
+    oversized.connectToServer(name);
+    QVERIFY(oversized.waitForConnected(1000));
+    oversized.write("[\"" + QByteArray(20000, 'a') + "\"]");
+    QLocalSocket notAList;
+    notAList.connectToServer(name);
+    QVERIFY(notAList.waitForConnected(1000));
+    notAList.write(R"({"show":true})");
+    notAList.disconnectFromServer();
+
+    QTRY_COMPARE(log.linesStartingWith("[Main] Dropped another start that said nothing in time").size(), 1);
+    QCOMPARE(log.linesStartingWith("[Main] Ignored an oversized message").size(), 1);
+    QCOMPARE(log.linesStartingWith("[Main] Ignored a message from another start that is not a list").size(), 1);
+    QCOMPARE(handed.count(), 0);
+    QTRY_COMPARE(silent.state(), QLocalSocket::UnconnectedState);
+
+    // The listener still takes a proper hand-over afterwards.
+    SingleInstance later(name);
+    QCOMPARE(later.claim({"ok"}), SingleInstance::Role::Later);
+    QTRY_COMPARE(handed.count(), 1);
+}
+
+void DesktopTest::socketOfAKilledCopyDoesNotBlock()
+{
+    // What a killed first copy leaves: a socket file nobody listens on.
+    const QString name = m_dir.filePath("stale");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof address.sun_path);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+    QVERIFY(QFile::exists(name));
+
+    SingleInstance next(name);
+    QCOMPARE(next.claim({}), SingleInstance::Role::First);
+    SingleInstance later(name);
+    QCOMPARE(later.claim({}), SingleInstance::Role::Later);
+}
+
+// --- window and tray
+
+void DesktopTest::trayIsSetUpWithItsMenu()
+{
+    QDir(m_dir.path()).mkpath("bin/data/assets/icons");
+    QFile icon(m_dir.filePath("bin/data/assets/icons/app_icon.png"));
+    QVERIFY(icon.open(QIODevice::WriteOnly));
+    icon.close();
+    auto service = makeService();
+    LogCapture log;
+    QCoro::waitFor(service->init());
+
+    QCOMPARE(log.lines(), (QStringList{"[WindowsService] Found tray icon at: " + icon.fileName(),
+                                       "[WindowsService] Initialized successfully"}));
+    QCOMPARE(m_tray->icon, icon.fileName());
+    QCOMPARE(m_tray->toolTip, "Tavuro Radio");
+    QStringList menu;
+    for (const TrayIcon::MenuItem &item : m_tray->menu)
+        menu << (item.key.isEmpty() ? "---" : item.key + "=" + item.label);
+    QCOMPARE(menu, (QStringList{"show=Show", "---", "play_pause=Play/Pause", "stop=Stop", "---", "exit=Exit"}));
+    QVERIFY(m_tray->shown);
+    QVERIFY(service->isInitialized());
+}
+
+void DesktopTest::noIconFileStillGivesMenuAndTooltip()
+{
+    auto service = makeService();
+    m_tray->acceptsIcon = false;
+    // The picture built into the program is the last candidate.
+    QCOMPARE(service->iconCandidates().last(), ":/Tavuro/qml/assets/icons/app_icon.png");
+    LogCapture log;
+    QCoro::waitFor(service->init());
+    QCOMPARE(log.linesStartingWith("[WindowsService] Could not set tray icon: ").size(), 1);
+    QCOMPARE(m_tray->toolTip, "Tavuro Radio");
+    QCOMPARE(m_tray->menu.size(), 6);
+    QVERIFY(service->isInitialized());
+}
+
+void DesktopTest::closeHidesToTrayAndTrayBringsItBack()
+{
+    auto service = makeService();
+    QCoro::waitFor(service->init());
+    QCoro::waitFor(service->setPreventClose(true));
+    const QRect before = m_window->geometry();
+
+    QVERIFY(!m_window->close()); // as a window manager's close request: refused
+    QTRY_VERIFY(!m_window->isVisible());
+
+    m_tray->leftClick();
+    QTRY_VERIFY(m_window->isVisible());
+    QCOMPARE(m_window->geometry(), before);
+
+    // Show while shown: it stays and takes the focus.
+    m_tray->click("show");
+    QVERIFY(m_window->isVisible());
+}
+
+void DesktopTest::withoutTrayCloseAndMinimiseGoToTheTaskbar()
+{
+    auto service = makeService(false);
+    QCoro::waitFor(service->init());
+    QCoro::waitFor(service->setPreventClose(true));
+    QCoro::waitFor(service->setMinimizeToTray(true));
+
+    QVERIFY(!m_window->close());
+    // Never hidden into nothing: minimised, still on the taskbar.
+    QVERIFY(m_window->isVisible());
+    QTRY_VERIFY(m_window->windowStates() & Qt::WindowMinimized);
+}
+
+void DesktopTest::closeEndsWhenNotPrevented()
+{
+    auto service = makeService();
+    QCoro::waitFor(service->init());
+    QVERIFY(m_window->close());
+    QVERIFY(!m_window->isVisible());
+}
+
+void DesktopTest::minimiseHidesToTrayWhenAsked()
+{
+    auto service = makeService();
+    QCoro::waitFor(service->init());
+    m_window->showMinimized();
+    QTest::qWait(50);
+    QVERIFY(m_window->isVisible()); // the option is off: the taskbar as usual
+
+    m_window->showNormal();
+    QCoro::waitFor(service->setMinimizeToTray(true));
+    m_window->showMinimized();
+    QTRY_VERIFY(!m_window->isVisible());
+    QCoro::waitFor(service->showWindow());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!(m_window->windowStates() & Qt::WindowMinimized));
+}
+
+void DesktopTest::trayDrivesThePlayer()
+{
+    auto service = makeService();
+    QCoro::waitFor(service->init());
+    QStringList calls;
+    service->setPlayerActions([&calls] { calls << "toggle"; }, [&calls] { calls << "stop"; });
+    QVERIFY(!m_tray->enabled("play_pause"));
+    service->setHasStation(true);
+    QVERIFY(m_tray->enabled("play_pause"));
+    m_tray->click("play_pause");
+    m_tray->click("stop");
+    m_tray->click("unknown");
+    QCOMPARE(calls, (QStringList{"toggle", "stop"}));
+}
+
+void DesktopTest::exitPathRunsInOrderAndEndsWithZero()
+{
+    auto service = makeService();
+    QCoro::waitFor(service->init());
+    LogCapture log;
+    service->exitCleanup = []() -> QCoro::Task<> {
+        qInfo("[Main] Running exit cleanup...");
+        co_await QCoro::sleepFor(10ms);
+        qInfo("[Main] Exit cleanup complete");
+    };
+    m_tray->click("exit");
+    QTRY_COMPARE(m_exitCodes, QList<int>{0});
+    QCOMPARE(log.lines(), (QStringList{"[WindowsService] Starting clean exit...", "[Main] Running exit cleanup...",
+                                       "[Main] Exit cleanup complete", "[WindowsService] Disposing...",
+                                       "[WindowsService] Disposed successfully", "[WindowsService] Clean exit complete"}));
+    QVERIFY(m_tray->removed);
+    QVERIFY(!service->isInitialized());
+
+    // A failing clean-up is logged and the process still ends with 0.
+    auto failing = makeService();
+    QCoro::waitFor(failing->init());
+    failing->exitCleanup = []() -> QCoro::Task<> { throw std::runtime_error("media controls stuck"); co_return; };
+    m_tray->click("exit");
+    QTRY_COMPARE(m_exitCodes, (QList<int>{0, 0}));
+    QVERIFY(log.lines().contains("[WindowsService] Error during exit cleanup: media controls stuck"));
+}
+
+void DesktopTest::launchAtLoginFollowsTheSwitchOnceInitialised()
+{
+    auto service = makeService();
+    QCoro::waitFor(service->setAutostart(true));
+    QCOMPARE(m_launch.calls, QStringList());
+    QCoro::waitFor(service->init());
+    QCoro::waitFor(service->setAutostart(true));
+    QCoro::waitFor(service->setAutostart(false));
+    QCOMPARE(m_launch.calls, (QStringList{"enable /opt/tavuro/tavuro-radio", "disable /opt/tavuro/tavuro-radio"}));
+}
+
+// --- XDG autostart
+
+void DesktopTest::autostartExecQuoting_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/usr/bin/tavuro-radio" << R"("/usr/bin/tavuro-radio")";
+    QTest::newRow("space") << "/home/a b/tavuro-radio" << R"("/home/a b/tavuro-radio")";
+    QTest::newRow("reserved") << R"(/x/"q"$`\%/r)" << R"("/x/\"q\"\$\`\\%%/r")";
+}
+
+void DesktopTest::autostartExecQuoting()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, exec);
+    QCOMPARE(XdgAutostart::execFor(program), exec);
+    QCOMPARE(XdgAutostart::programOf(exec), program);
+}
+
+void DesktopTest::autostartEntryWrittenKeptWhenForeignRemovedWhenOurs()
+{
+    XdgAutostart autostart(m_dir.filePath("autostart"));
+    const QString ours = "/home/a b/tavuro-radio";
+    autostart.enable(ours);
+    QFile entry(autostart.entryPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    entry.close();
+    QVERIFY(text.startsWith("[Desktop Entry]\n"));
+    QVERIFY(text.contains("\nExec=\"/home/a b/tavuro-radio\"\n"));
+    QVERIFY(autostart.entryPath().endsWith("/autostart/app.tavuro.Radio.desktop"));
+
+    // Another copy's entry is not ours to remove.
+    autostart.disable("/usr/bin/tavuro-radio");
+    QVERIFY(QFile::exists(autostart.entryPath()));
+    autostart.disable(ours);
+    QVERIFY(!QFile::exists(autostart.entryPath()));
+    autostart.disable(ours); // nothing there: nothing to do
+}
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
