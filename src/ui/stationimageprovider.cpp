@@ -119,6 +119,32 @@ QString StationImageProvider::sourceFor(const QUrl &url)
         + QString::fromLatin1(QUrl::toPercentEncoding(url.toString(QUrl::FullyEncoded)));
 }
 
+namespace {
+
+// Whether every chunk of a PNG lies within the bytes given. libpng skips a
+// chunk by reading its declared length, and a length that runs far past the
+// end of a small picture keeps it reading for seconds: such a file is refused
+// before it gets there.
+bool pngChunksFit(const QByteArray &bytes)
+{
+    static const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.startsWith(Signature))
+        return false;
+    qsizetype at = Signature.size();
+    while (at + 12 <= bytes.size()) {
+        const auto byte = [&](qsizetype i) { return quint32(quint8(bytes[at + i])); };
+        const quint32 length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (length > quint32(bytes.size() - at - 12))
+            return false;
+        if (bytes.mid(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<QImage> StationImageProvider::decode(const QByteArray &bytes, const QSize &requestedSize)
 {
     QBuffer buffer;
@@ -127,6 +153,8 @@ std::optional<QImage> StationImageProvider::decode(const QByteArray &bytes, cons
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     if (format != "png" && format != "jpeg" && format != "webp")
+        return std::nullopt;
+    if (format == "png" && !pngChunksFit(bytes))
         return std::nullopt;
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > ImageLimits::MaxDimension || size.height() > ImageLimits::MaxDimension)

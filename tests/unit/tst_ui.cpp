@@ -1,6 +1,7 @@
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
 #include "hostileserver.h"
+#include "logcapture.h"
 
 #include <QQuickImageResponse>
 #include <QSignalSpy>
@@ -114,6 +115,15 @@ void UiTest::oversizedPictureIsRefused()
     QCOMPARE(StationImageProvider::decode(png(64, 64), QSize(56, 56))->size(), QSize(56, 56));
     QVERIFY(!StationImageProvider::decode(png(ImageLimits::MaxDimension + 1, 8)));
     QVERIFY(!StationImageProvider::decode("GIF89a\x01\x00\x01\x00"));
+
+    // A chunk that claims to run far past the end of a small picture is
+    // refused before the PNG decoder starts skipping it (seconds of work).
+    QByteArray lying = png(8, 8);
+    lying.insert(33, QByteArray("\x7f\xff\xff\xf0tEXtComment", 15));
+    LogCapture log;
+    QVERIFY(!StationImageProvider::decode(lying));
+    QCOMPARE(log.lines(), QStringList());
+    QVERIFY(StationImageProvider::decode(png(8, 8)));
 }
 
 void UiTest::endlessPictureDownloadIsCut_data()
