@@ -1,5 +1,6 @@
 #include "tavapp.h"
 
+#include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
 #include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
@@ -67,20 +68,31 @@ int run(int argc, char *argv[])
     WindowsService *windows = WindowsService::instance();
     QCoro::waitFor(windows->init());
     QObject::connect(&instance, &SingleInstance::handedOver, windows, [windows] { windows->showWindow(); });
-    windows->exitCleanup = []() -> QCoro::Task<> {
+
+    const ApiConfig config = ApiConfig::fromDeployment();
+    auto *media = new MediaControlsService(systemMediaControls(), config.baseUrl(), systemMediaControlsDelay(), &app);
+    mediaNotificationService = media;
+    QCoro::waitFor(media->init());
+    media->setRaiseHandler([windows] { windows->showWindow(); });
+    media->setQuitHandler([windows] { windows->exitApp(); });
+
+    windows->exitCleanup = [media]() -> QCoro::Task<> {
         qInfo().noquote() << QStringLiteral("[Main] Running exit cleanup...");
+        co_await media->dispose();
         qInfo().noquote() << QStringLiteral("[Main] Exit cleanup complete");
-        co_return;
     };
 
     ScopeOptions options;
     options.windowControls = windows;
-    options.playerCreated = [windows](PlayerNotifier *player) {
+    options.playerCreated = [windows, media](PlayerNotifier *player) {
         windows->setPlayerActions([player] { player->togglePlayPause(); }, [player] { player->stop(); });
-        QObject::connect(player, &Notifier::stateChanged, windows,
-                         [windows, player] { windows->setHasStation(player->state().hasStation()); });
+        media->setVolumeHandler([player](double volume) { player->setVolume(volume); });
+        QObject::connect(player, &Notifier::stateChanged, windows, [windows, media, player] {
+            windows->setHasStation(player->state().hasStation());
+            media->updateVolume(player->state().volume);
+        });
     };
-    ProviderScope scope(ApiConfig::fromDeployment(), std::move(options));
+    ProviderScope scope(config, std::move(options));
     qInfo().noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
     QCoro::Qml::registerTypes();

@@ -221,10 +221,10 @@ void WindowsService::onTrayMenuItemClick(const QString &key)
     else if (key == QLatin1String("stop") && m_stop)
         m_stop();
     else if (key == QLatin1String("exit"))
-        handleExit();
+        exitApp();
 }
 
-QCoro::Task<> WindowsService::handleExit()
+QCoro::Task<> WindowsService::exitApp()
 {
     log(QStringLiteral("Starting clean exit..."));
     try {

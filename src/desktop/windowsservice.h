@@ -59,6 +59,8 @@ public:
     [[nodiscard]] bool preventClose() const { return m_preventClose; }
 
     void onTrayMenuItemClick(const QString &key);
+    // The tray's Exit: clean-up, dispose, a short wait, exit code 0.
+    QCoro::Task<> exitApp();
     void dispose();
 
     // Run by the exit path before the service is disposed (media controls).
@@ -77,7 +79,6 @@ protected:
 private:
     void setUpTray();
     void onWindowClose();
-    QCoro::Task<> handleExit();
     [[nodiscard]] bool trayAvailable() const;
 
     Facilities m_facilities;

@@ -1,4 +1,5 @@
 #include "desktop/linux/xdgautostart.h"
+#include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
 #include "desktop/windowsservice.h"
 #include "logcapture.h"
@@ -67,6 +68,48 @@ public:
     void disable(const QString &executable) override { calls << "disable " + executable; }
 };
 
+class FakeControls : public MediaControlsBackend
+{
+public:
+    bool fails = false;
+    QList<Display> shown;
+    QList<bool> playing;
+    QList<double> volumes;
+    bool stopped = false;
+
+    void start() override
+    {
+        if (fails)
+            throw std::runtime_error("no bridge");
+    }
+    void show(const Display &display) override { shown << display; }
+    void setPlaying(bool value) override { playing << value; }
+    void setVolume(double volume) override { volumes << volume; }
+    void stop() override { stopped = true; }
+};
+
+const QString Base = QStringLiteral("https://catalogue.example");
+
+RadioStation stationWith(std::optional<QString> country, std::optional<QString> favicon)
+{
+    RadioStation station;
+    station.stationId = 42;
+    station.stationName = QStringLiteral("Radio Zagreb");
+    station.country = std::move(country);
+    station.favicon = std::move(favicon);
+    return station;
+}
+
+RadioMetadata record(std::optional<QString> title, std::optional<QString> artist, std::optional<QString> artwork)
+{
+    RadioMetadata metadata;
+    metadata.stationId = 42;
+    metadata.title = std::move(title);
+    metadata.artist = std::move(artist);
+    metadata.artwork = std::move(artwork);
+    return metadata;
+}
+
 } // namespace
 
 class DesktopTest : public QObject
@@ -93,6 +136,13 @@ private Q_SLOTS:
     void trayDrivesThePlayer();
     void exitPathRunsInOrderAndEndsWithZero();
     void launchAtLoginFollowsTheSwitchOnceInitialised();
+
+    void mediaDisplayRules_data();
+    void mediaDisplayRules();
+    void absoluteAddresses_data();
+    void absoluteAddresses();
+    void mediaControlsFollowThePlayer();
+    void failedMediaControlsRememberNothing();
 
     void autostartExecQuoting_data();
     void autostartExecQuoting();
@@ -389,6 +439,139 @@ void DesktopTest::launchAtLoginFollowsTheSwitchOnceInitialised()
     QCoro::waitFor(service->setAutostart(true));
     QCoro::waitFor(service->setAutostart(false));
     QCOMPARE(m_launch.calls, (QStringList{"enable /opt/tavuro/tavuro-radio", "disable /opt/tavuro/tavuro-radio"}));
+}
+
+// --- media controls
+
+void DesktopTest::mediaDisplayRules_data()
+{
+    QTest::addColumn<RadioStation>("station");
+    QTest::addColumn<std::optional<RadioMetadata>>("metadata");
+    QTest::addColumn<QStringList>("shown"); // title, artist, album, thumbnail
+    const RadioStation plain = stationWith(QStringLiteral("Croatia"), QStringLiteral("https://icons.example/42.png"));
+    const QString icon = Base + "/api/radio/stations/42/favicon";
+
+    QTest::newRow("station mode")
+            << plain << std::optional<RadioMetadata>()
+            << QStringList{"Radio Zagreb", "Croatia", "Radio Zagreb", "https://icons.example/42.png"};
+    QTest::newRow("no country reads Radio, no favicon gives the server's icon")
+            << stationWith(std::nullopt, std::nullopt) << std::optional<RadioMetadata>()
+            << QStringList{"Radio Zagreb", "Radio", "Radio Zagreb", icon};
+    QTest::newRow("empty country stays empty") << stationWith(QString(), QString()) << std::optional<RadioMetadata>()
+                                               << QStringList{"Radio Zagreb", "", "Radio Zagreb", icon};
+    QTest::newRow("now playing with its artwork")
+            << plain << std::optional(record("Song", "Singer", "https://art.example/1.jpg"))
+            << QStringList{"Song", "Singer", "Radio Zagreb", "https://art.example/1.jpg"};
+    QTest::newRow("empty artist shows the station")
+            << plain << std::optional(record("Song", QString(), std::nullopt))
+            << QStringList{"Song", "Radio Zagreb", "Radio Zagreb", "https://icons.example/42.png"};
+    QTest::newRow("inline artwork skipped for the favicon")
+            << plain << std::optional(record("Song", "Singer", "data:image/png;base64,AAAA"))
+            << QStringList{"Song", "Singer", "Radio Zagreb", "https://icons.example/42.png"};
+    QTest::newRow("inline artwork, no favicon: the server's icon")
+            << stationWith(QStringLiteral("Croatia"), std::nullopt)
+            << std::optional(record("Song", "Singer", "data:image/png;base64,AAAA"))
+            << QStringList{"Song", "Singer", "Radio Zagreb", icon};
+    QTest::newRow("relative artwork joined to the server")
+            << plain << std::optional(record("Song", "Singer", "api/radio/artwork/3.png"))
+            << QStringList{"Song", "Singer", "Radio Zagreb", Base + "/api/radio/artwork/3.png"};
+    QTest::newRow("no title: station mode")
+            << plain << std::optional(record(std::nullopt, "Singer", "https://art.example/1.jpg"))
+            << QStringList{"Radio Zagreb", "Croatia", "Radio Zagreb", "https://icons.example/42.png"};
+}
+
+void DesktopTest::mediaDisplayRules()
+{
+    QFETCH(RadioStation, station);
+    QFETCH(std::optional<RadioMetadata>, metadata);
+    QFETCH(QStringList, shown);
+    MediaControlsService service(std::make_unique<FakeControls>(), Base);
+    const MediaControlsBackend::Display display = service.displayFor(station, metadata);
+    QCOMPARE((QStringList{display.title, display.artist, display.album, display.thumbnail}), shown);
+}
+
+void DesktopTest::absoluteAddresses_data()
+{
+    QTest::addColumn<std::optional<QString>>("input");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("absent") << std::optional<QString>() << "";
+    QTest::newRow("empty") << std::optional<QString>("") << "";
+    QTest::newRow("data") << std::optional<QString>("data:image/png;base64,AA") << "";
+    QTest::newRow("http") << std::optional<QString>("http://a.example/x") << "http://a.example/x";
+    QTest::newRow("leading slash") << std::optional<QString>("/p/x.png") << Base + "/p/x.png";
+    QTest::newRow("relative") << std::optional<QString>("p/x.png") << Base + "/p/x.png";
+}
+
+void DesktopTest::absoluteAddresses()
+{
+    QFETCH(std::optional<QString>, input);
+    QFETCH(QString, output);
+    MediaControlsService service(std::make_unique<FakeControls>(), Base);
+    QCOMPARE(service.toAbsoluteUrl(input), output);
+}
+
+void DesktopTest::mediaControlsFollowThePlayer()
+{
+    auto controls = std::make_unique<FakeControls>();
+    FakeControls *fake = controls.get();
+    MediaControlsService service(std::move(controls), Base);
+    LogCapture log;
+    QCoro::waitFor(service.init());
+    QCOMPARE(log.lines(), QStringList{"[WindowsMediaNotification] SMTC initialized"});
+
+    // Metadata before any station is kept, and shown once the station comes.
+    service.updateMetadata(record("Song", "Singer", std::nullopt));
+    QVERIFY(fake->shown.isEmpty());
+    service.updateStation(stationWith(QStringLiteral("Croatia"), std::nullopt));
+    QCOMPARE(fake->shown.last().title, "Song");
+    QVERIFY(log.lines().contains("[WindowsMediaNotification] Updated: Singer - Song"));
+    QVERIFY(log.lines().contains("[WindowsMediaNotification] Thumbnail URL: " + Base + "/api/radio/stations/42/favicon"));
+    // Metadata gone (the player stopped): back to the station.
+    service.updateMetadata(std::nullopt);
+    QCOMPARE(fake->shown.last().title, "Radio Zagreb");
+
+    QStringList calls;
+    service.setPlayHandler([&calls] { calls << "play"; });
+    service.setPauseHandler([&calls] { calls << "pause"; });
+    service.setStopHandler([&calls] { calls << "stop"; });
+    double volume = -1;
+    service.setVolumeHandler([&volume](double v) { volume = v; });
+    Q_EMIT fake->buttonPressed("play");
+    service.updatePlaybackState(true);
+    Q_EMIT fake->buttonPressed("playpause");
+    service.updatePlaybackState(false);
+    Q_EMIT fake->buttonPressed("playpause");
+    Q_EMIT fake->buttonPressed("next");
+    Q_EMIT fake->buttonPressed("stop");
+    Q_EMIT fake->volumeRequested(0.25);
+    QCOMPARE(calls, (QStringList{"play", "pause", "play", "stop"}));
+    QCOMPARE(fake->playing, (QList<bool>{true, false}));
+    QCOMPARE(volume, 0.25);
+
+    log.lines();
+    QCoro::waitFor(service.dispose());
+    QVERIFY(fake->stopped);
+    Q_EMIT fake->buttonPressed("play");
+    QCOMPARE(calls.size(), 4);
+}
+
+void DesktopTest::failedMediaControlsRememberNothing()
+{
+    auto controls = std::make_unique<FakeControls>();
+    controls->fails = true;
+    FakeControls *fake = controls.get();
+    MediaControlsService service(std::move(controls), Base);
+    LogCapture log;
+    QCoro::waitFor(service.init());
+    service.updateStation(stationWith(QStringLiteral("Croatia"), std::nullopt));
+    service.updatePlaybackState(true);
+    QVERIFY(fake->shown.isEmpty());
+    QVERIFY(fake->playing.isEmpty());
+    QCoro::waitFor(service.dispose());
+    QCOMPARE(log.lines(), (QStringList{"[WindowsMediaNotification] Error initializing SMTC: no bridge",
+                                       "[WindowsMediaNotification] Disposing SMTC...",
+                                       "[WindowsMediaNotification] SMTC disposed successfully"}));
+    QVERIFY(!fake->stopped);
 }
 
 // --- XDG autostart

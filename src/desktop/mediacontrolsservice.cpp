@@ -1,0 +1,170 @@
+#include "mediacontrolsservice.h"
+
+#include "catalogue/apiconfig.h"
+
+#include <QCoro/QCoroTimer>
+
+namespace {
+
+void log(const QString &line)
+{
+    qInfo().noquote() << QStringLiteral("[WindowsMediaNotification] ") + line;
+}
+
+} // namespace
+
+MediaControlsService::MediaControlsService(std::unique_ptr<MediaControlsBackend> backend, QString baseUrl,
+                                           std::chrono::milliseconds initDelay, QObject *parent)
+    : QObject(parent)
+    , m_backend(std::move(backend))
+    , m_baseUrl(std::move(baseUrl))
+    , m_initDelay(initDelay)
+{
+}
+
+MediaControlsService::~MediaControlsService() = default;
+
+QCoro::Task<> MediaControlsService::init()
+{
+    if (m_initDelay.count() > 0)
+        co_await QCoro::sleepFor(m_initDelay);
+    try {
+        if (!m_backend)
+            throw std::runtime_error("no media controls on this system");
+        m_backend->start();
+        connect(m_backend.get(), &MediaControlsBackend::buttonPressed, this, &MediaControlsService::onButton);
+        connect(m_backend.get(), &MediaControlsBackend::volumeRequested, this, [this](double volume) {
+            if (m_onVolume)
+                m_onVolume(volume);
+        });
+        connect(m_backend.get(), &MediaControlsBackend::raiseRequested, this, [this] {
+            if (m_onRaise)
+                m_onRaise();
+        });
+        connect(m_backend.get(), &MediaControlsBackend::quitRequested, this, [this] {
+            if (m_onQuit)
+                m_onQuit();
+        });
+        m_ready = true;
+        log(QStringLiteral("SMTC initialized"));
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Error initializing SMTC: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void MediaControlsService::onButton(const QString &button)
+{
+    if (button == QLatin1String("play"))
+        play();
+    else if (button == QLatin1String("pause"))
+        pause();
+    else if (button == QLatin1String("stop"))
+        stop();
+    else if (button == QLatin1String("playpause"))
+        (m_playing ? pause() : play());
+}
+
+void MediaControlsService::updateStation(const RadioStation &station)
+{
+    if (!m_ready)
+        return;
+    m_station = station;
+    refresh();
+}
+
+void MediaControlsService::updateMetadata(const std::optional<RadioMetadata> &metadata)
+{
+    if (!m_ready)
+        return;
+    m_metadata = metadata;
+    refresh();
+}
+
+void MediaControlsService::updatePlaybackState(bool playing)
+{
+    if (!m_ready)
+        return;
+    m_playing = playing;
+    try {
+        m_backend->setPlaying(playing);
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Error updating playback state: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void MediaControlsService::updateVolume(double volume)
+{
+    if (m_ready)
+        m_backend->setVolume(volume);
+}
+
+QString MediaControlsService::toAbsoluteUrl(const std::optional<QString> &url) const
+{
+    if (!url || url->isEmpty() || url->startsWith(QLatin1String("data:")))
+        return {};
+    if (url->startsWith(QLatin1String("http://")) || url->startsWith(QLatin1String("https://")))
+        return *url;
+    if (url->startsWith(QLatin1Char('/')))
+        return m_baseUrl + *url;
+    return m_baseUrl + QLatin1Char('/') + *url;
+}
+
+MediaControlsBackend::Display MediaControlsService::displayFor(const RadioStation &station,
+                                                               const std::optional<RadioMetadata> &metadata) const
+{
+    MediaControlsBackend::Display display;
+    display.album = station.stationName;
+    const QString stationIcon = ApiConfig(m_baseUrl).favicon(station.id());
+    const std::optional<QString> title = metadata ? metadata->title : std::nullopt;
+    if (title && !title->isEmpty()) {
+        // Now playing: the track, by its artist or else the station.
+        const std::optional<QString> artist = metadata->artist;
+        display.title = *title;
+        display.artist = artist && !artist->isEmpty() ? *artist : station.stationName;
+        display.thumbnail = toAbsoluteUrl(metadata->artwork);
+        if (display.thumbnail.isEmpty())
+            display.thumbnail = toAbsoluteUrl(station.favicon);
+        if (display.thumbnail.isEmpty())
+            display.thumbnail = stationIcon;
+    } else {
+        display.title = station.stationName;
+        display.artist = station.country ? *station.country : QStringLiteral("Radio");
+        display.thumbnail = toAbsoluteUrl(station.favicon);
+        if (display.thumbnail.isEmpty())
+            display.thumbnail = stationIcon;
+    }
+    return display;
+}
+
+void MediaControlsService::refresh()
+{
+    if (!m_ready || !m_station)
+        return;
+    try {
+        const MediaControlsBackend::Display display = displayFor(*m_station, m_metadata);
+        log(QStringLiteral("Thumbnail URL: ") + display.thumbnail);
+        m_backend->show(display);
+        log(QStringLiteral("Updated: ") + display.artist + QStringLiteral(" - ") + display.title);
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Error updating metadata: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> MediaControlsService::dispose()
+{
+    log(QStringLiteral("Disposing SMTC..."));
+    setPlayHandler({});
+    setPauseHandler({});
+    setStopHandler({});
+    try {
+        if (m_ready) {
+            m_backend->disconnect(this);
+            m_backend->stop();
+            m_ready = false;
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        log(QStringLiteral("SMTC disposed successfully"));
+    } catch (const std::exception &error) {
+        log(QStringLiteral("Error disposing SMTC: ") + QString::fromUtf8(error.what()));
+    }
+}
