@@ -83,7 +83,12 @@ void PlayerNotifier::initMediaNotifications()
 {
     if (!mediaNotificationService)
         return;
-    mediaNotificationService->setPlayHandler([this] { resume(); });
+    // Play after a stop or a failed start plays the station again: resuming
+    // a stream that is no longer open would do nothing.
+    mediaNotificationService->setPlayHandler([this] {
+        if (state().playbackState != PlaybackState::playing)
+            togglePlayPause();
+    });
     mediaNotificationService->setPauseHandler([this] { pause(); });
     mediaNotificationService->setStopHandler([this] { stop(); });
 }

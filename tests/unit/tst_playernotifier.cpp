@@ -26,6 +26,8 @@ public:
     void updatePlaybackState(bool playing) override { calls << (playing ? "playing" : "not playing"); }
 
     void pressPause() const { pause(); }
+    void pressPlay() const { play(); }
+    void pressStop() const { stop(); }
 };
 
 constexpr StreamPlayerState ReadyPlaying{true, ProcessingPhase::ready};
@@ -306,6 +308,14 @@ void PlayerNotifierTest::mediaButtonsDriveThePlayer()
     QCoro::waitFor(m_notifier->play(station(5)));
     m_media->pressPause();
     QTRY_COMPARE(m_player->calls.last(), "pause");
+
+    // Play after stop opens the station again; resuming a closed stream would not.
+    m_media->pressStop();
+    QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::stopped);
+    const qsizetype before = m_player->calls.count("source " + station(5).url);
+    m_media->pressPlay();
+    QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::playing);
+    QCOMPARE(m_player->calls.count("source " + station(5).url), before + 1);
 }
 
 QTEST_GUILESS_MAIN(PlayerNotifierTest)
