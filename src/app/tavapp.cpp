@@ -56,6 +56,8 @@ int run(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QGuiApplication::setDesktopFileName(QStringLiteral("app.tavuro.Radio"));
+    // Texts, numbers and dates are English (United States) whatever the system's locale.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png")));
 
     // A second start hands its arguments to the first and ends here, before

@@ -43,6 +43,8 @@ const char *const LockedDownOptions[][2] = {
     {"audio-display", "no"},
     {"pulse-buffer", "300"},
     {"user-agent", "TavuroRadio/1.0"},
+    // The name the sound server's mixer shows for our stream.
+    {"audio-client-name", "Tavuro Radio"},
 };
 
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count

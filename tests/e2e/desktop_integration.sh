@@ -73,6 +73,8 @@ sleep 0.8
 mpris play
 sleep 1.5
 loud || fail "play after stop did not bring the sound back"
+# The sound server's mixer names the stream after the app, not the player library.
+pactl list sink-inputs | grep -q 'application.name = "Tavuro Radio"' || fail "the stream is not named Tavuro Radio"
 # A now-playing record reached the controls as a change of their properties.
 grep -q 'xesam:title' "$work/signals.log" || fail "no PropertiesChanged with metadata was seen"
 echo "PropertiesChanged signals seen: $(grep -c 'member=PropertiesChanged' "$work/signals.log")"
