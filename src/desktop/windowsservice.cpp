@@ -1,5 +1,6 @@
 #include "windowsservice.h"
 
+#include "darkframe.h"
 #include "qttrayicon.h"
 
 #include <QCoreApplication>
@@ -114,8 +115,10 @@ void WindowsService::attachWindow(QWindow *window)
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = window;
-    if (window)
+    if (window) {
         window->installEventFilter(this);
+        applyDarkFrame(window);
+    }
 }
 
 bool WindowsService::trayAvailable() const
