@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The tray, for real: under Xvfb with a stand-in tray host on a private D-Bus
+# session, the window manager's close request hides the window and the
+# station plays on; a second start brings the window back; so does a click
+# on the tray icon; the tray's Exit ends the process with 0.
+set -euo pipefail
+app=$1
+catalogue=$2
+trayhost=$3
+
+source "$(dirname "$0")/sandbox.sh"
+fail() { echo "FAIL: $*"; echo "--- app log (tail)"; tail -n 30 "$work/app.log" || true; cat "$work/tray.out"; exit 1; }
+sandbox_start "$catalogue" with-display
+app=$(sandbox_app "$app")
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog)
+export DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$bus")
+pids+=($(tail -1 <<<"$bus"))
+waitfor() { for _ in $(seq "${3:-100}"); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
+loud() {
+  timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
+  awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.02) }'
+}
+visible() { xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null 2>&1; }
+waitvisible() { for _ in $(seq 50); do [ "$(visible && echo yes || echo no)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
+
+mkfifo "$work/tray.in"
+"$trayhost" <"$work/tray.in" >"$work/tray.out" 2>&1 &
+pids+=($!)
+exec 4>"$work/tray.in"
+waitfor "$work/tray.out" '^ready' || fail "the tray host did not start"
+
+prefs_dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"
+mkdir -p "$prefs_dir"
+printf '{"tavuro.tav_play_on_start":true,"tavuro.tav_last_station":1001}' >"$prefs_dir/preferences.json"
+"$app" >"$work/app.log" 2>&1 &
+first=$!
+pids+=($first)
+waitfor "$work/app.log" 'Playback started successfully' 150 || fail "the station did not play"
+waitfor "$work/tray.out" '^item ' || fail "no tray icon was registered"
+window=$(xdotool search --name "^Tavuro Radio$" | head -1)
+
+echo "close $window" >&4
+waitvisible no || fail "the close request did not hide the window"
+kill -0 "$first" || fail "the close request ended the app"
+loud || fail "the station stopped when the window was closed"
+
+"$app" --again >"$work/second.log" 2>&1 || fail "the second start did not end with 0"
+waitvisible yes || fail "a second start did not bring the window back"
+
+echo "close $window" >&4
+waitvisible no || fail "the second close request did not hide the window"
+echo "activate" >&4
+waitvisible yes || fail "a click on the tray icon did not bring the window back"
+
+echo "click Exit" >&4
+set +e
+for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+wait "$first"
+code=$?
+set -e
+[ "$code" = 0 ] || fail "the tray's Exit ended the app with $code"
+grep -q 'Clean exit complete' "$work/app.log" || fail "the exit path did not finish"
+echo "1 passed, 0 failed"
