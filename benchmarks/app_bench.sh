@@ -3,7 +3,8 @@
 # with a private PulseAudio null sink and the development catalogue server:
 #   1. process start to the first frame, beside a minimal Qt Quick window;
 #   2. CPU while a station plays for DURATION seconds (default 60), window
-#      shown and idle, then unmapped, beside bare mpv on the same stream;
+#      shown and idle, then hidden as in the tray, beside bare mpv with the
+#      app's own player options on the same stream;
 #   3. resident memory while playing with 500 stations loaded, beside the
 #      minimal window;
 #   4. a click on a row to the first audible sound, beside bare mpv.
@@ -81,7 +82,10 @@ for _ in $(seq "$rounds"); do
   xdotool windowmap "$window"; sleep 1
   xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause the app while mpv plays
   xdotool mousemove 5 5
-  mpv --no-config --no-video --ao=pulse --really-quiet "$stream" &
+  # The app's own player options, so that only the app's own costs differ.
+  mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
+    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
+    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$stream" &
   mpv_pid=$!
   sleep 3
   bare=$((bare + $(slice "$mpv_pid" "$part")))
@@ -92,8 +96,8 @@ for _ in $(seq "$rounds"); do
 done
 pct() { awk -v ns="$1" -v d="$((part * rounds))" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / d }'; }
 echo "CPU over ${duration}s each, in $rounds alternating rounds: app shown and idle $(pct "$shown")%," \
-  "app unmapped $(pct "$hidden")%, bare mpv $(pct "$bare")%"
-echo "ratios to mpv: shown $(ratio "$shown" "$bare"), unmapped $(ratio "$hidden" "$bare")"
+  "app hidden (unmapped, as in the tray) $(pct "$hidden")%, bare mpv with the app's options $(pct "$bare")%"
+echo "ratios to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare")"
 fi
 
 if [[ $sections == *3* ]]; then
