@@ -17,9 +17,7 @@ station=1010 # MP3, now-playing records with inline data: artwork
 source "$root/tests/e2e/sandbox.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 app=$(sandbox_app "$build/src/tavuro-radio")
-prefs_dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"
-mkdir -p "$prefs_dir"
-printf '{"tavuro.tav_play_on_start":true,"tavuro.tav_last_station":%s}' "$station" >"$prefs_dir/preferences.json"
+sandbox_play_on_start "$station"
 
 "$app" >"$work/app.log" 2>&1 &
 pid=$!

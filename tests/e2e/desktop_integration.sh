@@ -13,21 +13,12 @@ source "$(dirname "$0")/sandbox.sh"
 fail() { echo "FAIL: $*"; echo "--- app log (tail)"; tail -n 30 "$work/app.log" || true; exit 1; }
 sandbox_start "$catalogue" with-display
 app=$(sandbox_app "$app")
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog)
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$bus")
-pids+=($(tail -1 <<<"$bus"))
+sandbox_dbus
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
-# Mean loudness at the sink over one second.
-loudness() {
-  timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
-  sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
-}
-loud() { awk -v r="$(loudness)" 'BEGIN { exit !(r > 0.02) }'; }
+loud() { sink_loud; }
 mpris() { playerctl -p tavuro_radio "$@"; }
 
-prefs_dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"
-mkdir -p "$prefs_dir"
-printf '{"tavuro.tav_play_on_start":true,"tavuro.tav_last_station":1010}' >"$prefs_dir/preferences.json"
+sandbox_play_on_start 1010
 
 "$app" >"$work/app.log" 2>&1 &
 first=$!

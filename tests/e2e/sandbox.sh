@@ -49,3 +49,24 @@ sandbox_app() {
   printf '[server]\nbaseUrl=%s\n' "$base" >"$work/bin/tavuro-radio.ini"
   echo "$work/bin/tavuro-radio"
 }
+
+# A private D-Bus session bus for the run.
+sandbox_dbus() {
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog)
+  export DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$bus")
+  pids+=($(tail -1 <<<"$bus"))
+}
+
+# Preferences that play STATION by themselves at the next start.
+sandbox_play_on_start() {
+  local dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"
+  mkdir -p "$dir"
+  printf '{"tavuro.tav_play_on_start":true,"tavuro.tav_last_station":%s}' "$1" >"$dir/preferences.json"
+}
+
+# Succeeds when the sink hears sound over the next second.
+sink_loud() {
+  timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
+  awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.02) }'
+}

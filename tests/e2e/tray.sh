@@ -12,14 +12,9 @@ source "$(dirname "$0")/sandbox.sh"
 fail() { echo "FAIL: $*"; echo "--- app log (tail)"; tail -n 30 "$work/app.log" || true; cat "$work/tray.out"; exit 1; }
 sandbox_start "$catalogue" with-display
 app=$(sandbox_app "$app")
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nosyslog)
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$bus")
-pids+=($(tail -1 <<<"$bus"))
+sandbox_dbus
 waitfor() { for _ in $(seq "${3:-100}"); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
-loud() {
-  timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
-  awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.02) }'
-}
+loud() { sink_loud; }
 visible() { xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null 2>&1; }
 waitvisible() { for _ in $(seq 50); do [ "$(visible && echo yes || echo no)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
 
@@ -29,9 +24,7 @@ pids+=($!)
 exec 4>"$work/tray.in"
 waitfor "$work/tray.out" '^ready' || fail "the tray host did not start"
 
-prefs_dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"
-mkdir -p "$prefs_dir"
-printf '{"tavuro.tav_play_on_start":true,"tavuro.tav_last_station":1001}' >"$prefs_dir/preferences.json"
+sandbox_play_on_start 1001
 "$app" >"$work/app.log" 2>&1 &
 first=$!
 pids+=($first)
