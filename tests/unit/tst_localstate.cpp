@@ -19,12 +19,18 @@ class FakeWindow : public WindowControls
 {
 public:
     QList<bool> preventClose;
+    QList<bool> minimizeToTray;
     QList<bool> autostart;
     bool failAutostart = false;
 
     QCoro::Task<> setPreventClose(bool prevent) override
     {
         preventClose.append(prevent);
+        co_return;
+    }
+    QCoro::Task<> setMinimizeToTray(bool enabled) override
+    {
+        minimizeToTray.append(enabled);
         co_return;
     }
     QCoro::Task<> setAutostart(bool enabled) override
@@ -257,6 +263,7 @@ void LocalStateTest::trayOptionsDrivePreventClose()
         QCoro::waitFor(notifier.applyMinimizeToTray(minimize));
         QCoro::waitFor(notifier.applyCloseToTray(close));
         QCOMPARE(window.preventClose.last(), prevented);
+        QCOMPARE(window.minimizeToTray.last(), minimize);
         QTRY_COMPARE(notifier.state().closeToTray, close);
     }
     // After a restart prevent-close is turned on only when an option asks for it.
@@ -266,6 +273,7 @@ void LocalStateTest::trayOptionsDrivePreventClose()
     SettingsNotifier notifier(&service, &window);
     QTRY_VERIFY(notifier.isReady());
     QCOMPARE(window.preventClose, prevented ? QList<bool>{true} : QList<bool>{});
+    QCOMPARE(window.minimizeToTray, QList<bool>{minimize});
 }
 
 void LocalStateTest::changesBeforeLoadAreNotStored()
