@@ -64,7 +64,18 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
 {
     if (sendToRunning(arguments))
         return Role::Later;
-    listen();
+    if (m_server.listen(m_serverName))
+        return Role::First;
+    if (m_server.serverError() == QAbstractSocket::AddressInUseError) {
+        // Another start may have begun listening since we asked: hand over to it.
+        if (sendToRunning(arguments))
+            return Role::Later;
+        // Nobody answers on it: a copy that was killed left it behind.
+        QLocalServer::removeServer(m_serverName);
+        if (m_server.listen(m_serverName))
+            return Role::First;
+    }
+    qWarning().noquote() << QStringLiteral("[Main] Could not listen for other starts: ") + m_server.errorString();
     return Role::First;
 }
 
@@ -80,19 +91,6 @@ bool SingleInstance::sendToRunning(const QStringList &arguments)
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(ConnectMs);
     return true;
-}
-
-void SingleInstance::listen()
-{
-    if (m_server.listen(m_serverName))
-        return;
-    if (m_server.serverError() == QAbstractSocket::AddressInUseError) {
-        // Nobody answered on it just now: a copy that was killed left it behind.
-        QLocalServer::removeServer(m_serverName);
-        if (m_server.listen(m_serverName))
-            return;
-    }
-    qWarning().noquote() << QStringLiteral("[Main] Could not listen for other starts: ") + m_server.errorString();
 }
 
 void SingleInstance::accept()

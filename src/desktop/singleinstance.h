@@ -43,7 +43,6 @@ Q_SIGNALS:
 
 private:
     bool sendToRunning(const QStringList &arguments);
-    void listen();
     void accept();
 
     QString m_serverName;
