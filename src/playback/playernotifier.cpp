@@ -119,7 +119,10 @@ QCoro::Task<> PlayerNotifier::loadSavedVolume()
 QCoro::Task<> PlayerNotifier::play(RadioStation station)
 {
     setState(state().copyWith({}));
+    QPointer<PlayerNotifier> self(this);
     co_await m_audio->play(station);
+    if (!self)
+        co_return;
     m_api->recordStationClick(station.id());
     m_settings->setLastStation(station.id());
 }
