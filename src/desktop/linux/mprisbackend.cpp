@@ -120,7 +120,7 @@ void MprisBackend::start()
     if (!bus.registerObject(ObjectPath, this, QDBusConnection::ExportAdaptors))
         throw std::runtime_error(bus.lastError().message().toStdString());
     // A second copy of the program (for another user's display, say) takes
-    // the name with its process id, as the specification allows.
+    // the name with its process id, as MPRIS provides for.
     m_serviceName = ServiceBase;
     if (!bus.registerService(m_serviceName)) {
         m_serviceName = ServiceBase + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid());
