@@ -8,6 +8,8 @@
 #   3. resident memory while playing with 500 stations loaded, beside the
 #      minimal window;
 #   4. a click on a row to the first audible sound, beside bare mpv.
+# DESKTOP=1 runs the app with a private D-Bus session and a stand-in tray host,
+# so that its MPRIS service and tray icon are live and "hidden" is the tray.
 # Usage: benchmarks/app_bench.sh   (after scripts/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,12 +17,24 @@ build=${BUILD_DIR:-$root/build}
 duration=${DURATION:-60}
 runs=${RUNS:-7}
 sections=${SECTIONS:-1234} # which of the four to run
+desktop=${DESKTOP:-0} # 1: a D-Bus session and a tray host, so MPRIS and the tray icon are live
 
 source "$root/tests/e2e/sandbox.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 stream="$base/stream/1000.mp3"
 
 app=$(sandbox_app "$build/src/tavuro-radio")
+if [ "$desktop" = 1 ]; then
+  sandbox_dbus
+  mkfifo "$work/tray.in"
+  "$build/tests/e2e/trayhost" <"$work/tray.in" >"$work/tray.out" 2>&1 &
+  pids+=($!)
+  exec 4>"$work/tray.in"
+fi
+# Hides the window and shows it again: into the tray through the window
+# manager's close request when the tray is live, else by unmapping it.
+hide_window() { if [ "$desktop" = 1 ]; then echo "close $window" >&4; else xdotool windowunmap "$window"; fi; }
+show_window() { if [ "$desktop" = 1 ]; then echo "activate" >&4; else xdotool windowmap "$window"; fi; }
 minimal="$build/benchmarks/minimal_window"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -77,9 +91,9 @@ rounds=3 part=$((duration / rounds))
 shown=0 hidden=0 bare=0
 for _ in $(seq "$rounds"); do
   shown=$((shown + $(slice "$app_pid" "$part")))
-  xdotool windowunmap "$window"; sleep 1
+  hide_window; sleep 1
   hidden=$((hidden + $(slice "$app_pid" "$part")))
-  xdotool windowmap "$window"; sleep 1
+  show_window; sleep 1
   xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause the app while mpv plays
   xdotool mousemove 5 5
   # The app's own player options, so that only the app's own costs differ.
@@ -96,7 +110,7 @@ for _ in $(seq "$rounds"); do
 done
 pct() { awk -v ns="$1" -v d="$((part * rounds))" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / d }'; }
 echo "CPU over ${duration}s each, in $rounds alternating rounds: app shown and idle $(pct "$shown")%," \
-  "app hidden (unmapped, as in the tray) $(pct "$hidden")%, bare mpv with the app's options $(pct "$bare")%"
+  "app hidden ($([ "$desktop" = 1 ] && echo "in the tray" || echo "unmapped")) $(pct "$hidden")%, bare mpv with the app's options $(pct "$bare")%"
 echo "ratios to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare")"
 fi
 
