@@ -3,10 +3,6 @@
 #include "preferencekeys.h"
 #include "preferencesformat.h"
 
-#include <QCborValue>
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <stdexcept>
 
 FavoritesService::FavoritesService(PreferencesStore *store, QObject *parent)

@@ -77,15 +77,10 @@ dbus-send --session --dest=org.mpris.MediaPlayer2.tavuro_radio --type=method_cal
   org.mpris.MediaPlayer2.Raise
 for _ in $(seq 50); do xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null && break; sleep 0.1; done
 xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null || fail "Raise did not show the window"
-mpris --all-players >/dev/null 2>&1 || true
 dbus-send --session --dest=org.mpris.MediaPlayer2.tavuro_radio --type=method_call /org/mpris/MediaPlayer2 \
   org.mpris.MediaPlayer2.Quit
-set +e
-for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
-wait "$first"
-code=$?
-set -e
-[ "$code" = 0 ] || fail "Quit ended the app with $code"
+sandbox_wait_exit "$first" 5
+[ "$exit_code" = 0 ] || fail "Quit ended the app with $exit_code"
 for line in 'Starting clean exit...' 'Running exit cleanup...' 'Disposing SMTC...' 'SMTC disposed successfully' \
     'Exit cleanup complete' 'Clean exit complete'; do
   grep -qF "$line" "$work/app.log" || fail "the exit path did not log: $line"

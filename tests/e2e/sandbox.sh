@@ -70,3 +70,17 @@ sink_loud() {
   timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
   awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.02) }'
 }
+
+# Waits up to SECONDS for PID to end and puts its exit code in $exit_code
+# (124 when it had to be stopped).
+sandbox_wait_exit() {
+  local pid=$1
+  for _ in $(seq $(($2 * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    exit_code=124
+    return
+  fi
+  exit_code=0
+  wait "$pid" || exit_code=$?
+}

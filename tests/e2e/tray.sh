@@ -46,11 +46,7 @@ echo "activate" >&4
 waitvisible yes || fail "a click on the tray icon did not bring the window back"
 
 echo "click Exit" >&4
-set +e
-for _ in $(seq 50); do kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
-wait "$first"
-code=$?
-set -e
-[ "$code" = 0 ] || fail "the tray's Exit ended the app with $code"
+sandbox_wait_exit "$first" 5
+[ "$exit_code" = 0 ] || fail "the tray's Exit ended the app with $exit_code"
 grep -q 'Clean exit complete' "$work/app.log" || fail "the exit path did not finish"
 echo "1 passed, 0 failed"
