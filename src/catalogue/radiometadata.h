@@ -12,6 +12,7 @@ class RadioMetadata
     Q_GADGET
     Q_PROPERTY(qint64 stationId MEMBER stationId CONSTANT)
     Q_PROPERTY(QString title READ titleText CONSTANT)
+    Q_PROPERTY(bool hasTitle READ hasTitle CONSTANT)
     Q_PROPERTY(QString artist READ artistText CONSTANT)
     Q_PROPERTY(QString artwork READ artworkText CONSTANT)
     Q_PROPERTY(QString nowPlayingText READ nowPlayingText CONSTANT)
@@ -27,6 +28,7 @@ public:
     [[nodiscard]] static RadioMetadata fromJson(const QJsonObject &object, qint64 stationId);
 
     [[nodiscard]] QString titleText() const { return title.value_or(QString()); }
+    [[nodiscard]] bool hasTitle() const { return title.has_value(); }
     [[nodiscard]] QString artistText() const { return artist.value_or(QString()); }
     [[nodiscard]] QString artworkText() const { return artwork.value_or(QString()); }
 

@@ -15,6 +15,16 @@ Item {
 
     implicitWidth: 48
     implicitHeight: 48
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: loading ? "Loading" : playing ? "Pause" : "Play"
+    Keys.onSpacePressed: if (!loading) toggled()
+    Keys.onReturnPressed: if (!loading) toggled()
+    Keys.onEnterPressed: if (!loading) toggled()
+
+    FocusRing {
+        radius: width / 2
+    }
 
     Component.onCompleted: morphAnimation.enabled = true
     Behavior on morph {
@@ -59,8 +69,11 @@ Item {
             fillColor: Theme.primary
             strokeColor: "transparent"
             startX: icon.lerp(22, 23); startY: icon.lerp(14, 9)
-            PathLine { x: icon.lerp(32, 29); y: icon.lerp(20, 9) }
-            PathLine { x: icon.lerp(32, 29); y: icon.lerp(20, 31) }
+            // The tip is a hair wide rather than a point: two equal corners
+            // in a row make the filler drop this half, which left the play
+            // sign cut in two.
+            PathLine { x: icon.lerp(32, 29); y: icon.lerp(19.6, 9) }
+            PathLine { x: icon.lerp(32, 29); y: icon.lerp(20.4, 31) }
             PathLine { x: icon.lerp(22, 23); y: icon.lerp(26, 31) }
             PathLine { x: icon.lerp(22, 23); y: icon.lerp(14, 9) }
         }

@@ -11,6 +11,7 @@ Item {
     property int fadeDuration: 150
     property real iconSize: 24
     property bool logDecodeErrors: false
+    property real radius: 8
 
     readonly property string artworkSource: App.artworkSource(artwork, logDecodeErrors)
     readonly property string faviconSource: station ? App.faviconSource(station) : ""
@@ -19,6 +20,7 @@ Item {
         anchors.fill: parent
         source: picture.faviconSource
         iconSize: picture.iconSize
+        radius: picture.radius
     }
 
     StationPicture {
@@ -28,5 +30,6 @@ Item {
         fadeDuration: picture.fadeDuration
         color: "transparent"
         placeholderIcon: false
+        radius: picture.radius
     }
 }

@@ -1,12 +1,23 @@
 import QtQuick
+import QtQuick.Controls
 import Tavuro
 
-// Stations, Favorites and Settings.
+// Stations, Favorites and Settings: page tabs, one stop of the Tab chain,
+// Left and Right move between them.
 Rectangle {
     id: bar
 
     property int currentIndex: 0
     signal selected(int index)
+
+    // Moves to the next or previous tab and keeps the keyboard focus on it.
+    function step(delta) {
+        const next = (currentIndex + delta + destinations.length) % destinations.length
+        selected(next)
+        const item = tabs.itemAt(next)
+        if (item)
+            item.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     readonly property var destinations: [
         { label: "Stations", icon: "radio", selectedIcon: "radio" },
@@ -21,17 +32,42 @@ Rectangle {
         anchors.fill: parent
 
         Repeater {
+            id: tabs
+
             model: bar.destinations
 
-            Item {
+            AbstractButton {
                 id: destination
 
                 required property var modelData
                 required property int index
                 readonly property bool isSelected: bar.currentIndex === index
 
+                objectName: "tab" + modelData.label
                 width: bar.width / bar.destinations.length
                 height: bar.height
+                // Only the selected tab is in the Tab chain.
+                focusPolicy: isSelected ? Qt.StrongFocus : Qt.ClickFocus
+                activeFocusOnTab: isSelected
+                checkable: false
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                Accessible.checkable: true
+                Accessible.checked: isSelected
+                Accessible.selected: isSelected
+                onClicked: bar.selected(destination.index)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onLeftPressed: bar.step(-1)
+                Keys.onRightPressed: bar.step(1)
+                background: null
+                contentItem: Item {}
+
+                FocusRing {
+                    target: indicator
+                    radius: 18
+                    shown: destination.visualFocus
+                }
 
                 Rectangle {
                     id: indicator
@@ -56,9 +92,6 @@ Rectangle {
                     text: destination.modelData.label
                     font.pixelSize: 12
                     color: destination.isSelected ? Theme.primary : Theme.secondaryText
-                }
-                TapHandler {
-                    onTapped: bar.selected(destination.index)
                 }
             }
         }

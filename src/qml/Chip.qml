@@ -17,6 +17,11 @@ AbstractButton {
 
     signal trailingClicked
 
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     implicitHeight: 32
     implicitWidth: content.implicitWidth + 16
     leftPadding: 8
@@ -30,6 +35,10 @@ AbstractButton {
             radius: 8
             color: "white"
             opacity: chip.pressed ? 0.12 : chip.hovered ? 0.04 : 0
+        }
+        FocusRing {
+            target: chip
+            radius: 10
         }
     }
 
@@ -62,8 +71,13 @@ AbstractButton {
             size: chip.trailingIconSize
             color: "white"
 
-            TapHandler {
-                onTapped: chip.trailingClicked()
+            // Takes the press itself, so the chip under it does not also
+            // count a click; a little larger than the glyph to be easy to hit.
+            MouseArea {
+                objectName: "chipTrailing"
+                anchors.fill: parent
+                anchors.margins: -6
+                onClicked: chip.trailingClicked()
             }
         }
     }

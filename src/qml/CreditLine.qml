@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tavuro
 
 // "by Tavuro", a link to the maker's web site.
@@ -24,7 +25,20 @@ Rectangle {
         }
     }
 
-    TapHandler {
-        onTapped: App.openWebsite()
+    AbstractButton {
+        anchors.centerIn: line
+        width: line.width + 8
+        height: parent.height
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Link
+        Accessible.name: "by Tavuro"
+        Accessible.description: "Opens the maker's web site"
+        onClicked: App.openWebsite()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: null
+        contentItem: Item {}
+
+        FocusRing { radius: 4 }
     }
 }

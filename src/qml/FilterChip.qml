@@ -19,6 +19,14 @@ Chip {
     trailingIcon: active ? "close" : ""
     onTrailingClicked: cleared()
     onClicked: menu.open()
+    Accessible.name: active ? label + " filter" : label
+    Accessible.description: active ? "Press Delete to clear this filter" : "Choose a " + label.toLowerCase()
+    Keys.onPressed: (event) => {
+        if (active && (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace)) {
+            cleared()
+            event.accepted = true
+        }
+    }
 
     // The menu's choice: "__clear__" clears, anything else is a name.
     function choose(value) {
@@ -40,6 +48,7 @@ Chip {
             active: menu.visible && filter.active
             delegate: MenuItem {
                 height: 48
+                text: "Clear filter"
                 contentItem: Row {
                     spacing: 8
                     Icon {
@@ -67,6 +76,8 @@ Chip {
 
                 required property var modelData
                 height: 48
+                text: modelData.name
+                Accessible.description: modelData.count + " stations"
                 contentItem: Item {
                     implicitHeight: 48
                     Text {

@@ -18,7 +18,7 @@ Page {
 
     signal openSearch
     signal openPlayer
-    signal toastRequested(string text)
+    signal toastRequested(string text, int duration)
 
     background: Rectangle { color: Theme.background }
 
@@ -31,20 +31,17 @@ Page {
             Layout.fillHeight: true
             currentIndex: home.selectedTab
 
+            // All three are built in the first frame: the favourites start
+            // loading and the settings are read at once.
             StationsTab {
                 onOpenSearch: home.openSearch()
-                onToastRequested: (text) => home.toastRequested(text)
+                onToastRequested: (text) => home.toastRequested(text, 2000)
             }
-            PlaceholderTab {
-                title: "Favorites"
-                note: "Your favourite stations will be listed here."
-                // The favourites controller starts loading with the first frame.
-                Component.onCompleted: App.favorites
+            FavoritesScreen {
+                onToastRequested: (text) => home.toastRequested(text, 2000)
             }
-            PlaceholderTab {
-                title: "Settings"
-                note: "Settings will be shown here."
-                Component.onCompleted: App.settings
+            SettingsScreen {
+                onToastRequested: (text, duration) => home.toastRequested(text, duration)
             }
         }
 
@@ -61,6 +58,19 @@ Page {
             Layout.fillWidth: true
             currentIndex: home.selectedTab
             onSelected: (index) => home.selectedTab = index
+        }
+    }
+
+    // A play that failed after its last attempt is said in words a listener
+    // understands; the technical reason is in the log.
+    property string lastPlayback: "idle"
+    Connections {
+        target: App.player
+        function onStateChanged() {
+            const now = App.player.state.playbackState
+            if (now === "error" && home.lastPlayback !== "error")
+                home.toastRequested("This station is not reachable right now", 4000)
+            home.lastPlayback = now
         }
     }
 

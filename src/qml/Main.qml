@@ -40,6 +40,8 @@ ApplicationWindow {
 
         anchors.fill: parent
         sourceComponent: splash
+        // Keeps the pages in the keyboard's path from the start.
+        focus: true
     }
 
     Component {
@@ -54,7 +56,7 @@ ApplicationWindow {
     Connections {
         target: content.item
         ignoreUnknownSignals: true
-        function onToastRequested(text) { window.showToast(text) }
+        function onToastRequested(text, duration) { window.showToast(text, duration) }
     }
 
     // Made on the first message, not at start.
@@ -66,8 +68,8 @@ ApplicationWindow {
         sourceComponent: Toast {}
     }
 
-    function showToast(text) {
+    function showToast(text, duration) {
         toastLoader.active = true
-        toastLoader.item.show(text)
+        toastLoader.item.show(text, duration)
     }
 }

@@ -38,16 +38,27 @@ Item {
         }
     }
 
-    Item {
+    // The whole station area is one button that opens the player screen.
+    AbstractButton {
         id: stationArea
 
         objectName: "miniPlayerStation"
         anchors.left: parent.left
         anchors.right: playPause.left
         height: parent.height
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: "Now playing: " + titleLine.text + ", " + subtitleLine.text
+        Accessible.description: "Opens the player"
+        onClicked: mini.tapped()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: null
+        contentItem: Item {}
 
-        TapHandler {
-            onTapped: mini.tapped()
+        FocusRing {
+            anchors.margins: 2
+            radius: 6
         }
 
         ArtworkPicture {
@@ -71,6 +82,8 @@ Item {
             spacing: 2
 
             Text {
+                id: titleLine
+
                 objectName: "miniPlayerTitle"
                 width: parent.width
                 text: mini.playerState.hasMetadata ? mini.playerState.metadata.nowPlayingText
@@ -83,6 +96,8 @@ Item {
                 textFormat: Text.PlainText
             }
             Text {
+                id: subtitleLine
+
                 objectName: "miniPlayerSubtitle"
                 width: parent.width
                 // While a dropped stream is being reopened the listener is told so.

@@ -13,7 +13,9 @@ StackView {
     readonly property int enterDuration: route === "fadeScale" ? 250 : 300
     readonly property int exitDuration: route === "fadeScale" ? 200 : route === "slideUp" ? 250 : 300
 
-    signal toastRequested(string text)
+    signal toastRequested(string text, int duration)
+
+    focus: true
 
     function openPage(component, routeKind) {
         route = routeKind
@@ -21,31 +23,80 @@ StackView {
     }
 
     function closePage() {
-        pop()
+        if (depth > 1)
+            pop()
+        // The home screen gets the keyboard back where it was.
+        if (depth === 1)
+            currentItem.forceActiveFocus()
+    }
+
+    function openSearch() {
+        if (depth === 1)
+            openPage(searchScreen, "fadeScale")
     }
 
     initialItem: HomeScreen {
-        onOpenSearch: stack.openPage(searchScreen, "fadeScale")
+        onOpenSearch: stack.openSearch()
         onOpenPlayer: stack.openPage(playerScreen, "slideUp")
-        onToastRequested: (text) => stack.toastRequested(text)
+        onToastRequested: (text, duration) => stack.toastRequested(text, duration)
     }
 
     Component {
         id: searchScreen
 
-        PlaceholderPage {
-            pageTitle: "Search"
+        SearchScreen {
             onBack: stack.closePage()
+            onToastRequested: (text) => stack.toastRequested(text, 2000)
+            onStationChosen: (station) => {
+                App.play(station)
+                stack.closePage()
+            }
         }
     }
 
     Component {
         id: playerScreen
 
-        PlaceholderPage {
-            pageTitle: "Now Playing"
+        PlayerScreen {
             onBack: stack.closePage()
+            onToastRequested: (text) => stack.toastRequested(text, 2000)
         }
+    }
+
+    // Keys that work on every page. Space plays or pauses unless the item
+    // with the focus uses it (a text field types it, a button presses).
+    Keys.onSpacePressed: App.player.togglePlayback()
+
+    Shortcut {
+        sequences: [StandardKey.Back, "Esc", "Alt+Left"]
+        enabled: stack.depth > 1 && !stack.busy
+        onActivated: stack.closePage()
+    }
+    Shortcut {
+        sequences: [StandardKey.Find]
+        onActivated: stack.openSearch()
+    }
+    // The window answers the media keys itself, also where no system media
+    // service passes them on.
+    Shortcut {
+        sequence: "Media Play"
+        context: Qt.ApplicationShortcut
+        onActivated: if (App.player.state.playbackState !== "playing") App.player.togglePlayback()
+    }
+    Shortcut {
+        sequence: "Media Pause"
+        context: Qt.ApplicationShortcut
+        onActivated: App.player.pausePlayback()
+    }
+    Shortcut {
+        sequence: "Toggle Media Play/Pause"
+        context: Qt.ApplicationShortcut
+        onActivated: App.player.togglePlayback()
+    }
+    Shortcut {
+        sequence: "Media Stop"
+        context: Qt.ApplicationShortcut
+        onActivated: App.player.stopPlayback()
     }
 
     pushEnter: Transition {

@@ -14,6 +14,7 @@ Chip {
     leadingIcon: current.icon
     label: current.label
     onClicked: menu.open()
+    Accessible.name: "Sort: " + current.label
 
     function choose(value) {
         menu.close()
@@ -37,6 +38,7 @@ Chip {
                 readonly property bool isCurrent: option.modelData.key === (sort.sortBy || "")
 
                 height: 48
+                text: option.modelData.label
                 contentItem: Row {
                     spacing: 8
                     Icon {

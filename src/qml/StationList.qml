@@ -69,6 +69,11 @@ Item {
                 implicitHeight: 40
                 radius: 20
                 color: retry.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
+
+                FocusRing {
+                    target: retry
+                    radius: 22
+                }
             }
             onClicked: list.retryRequested()
         }
@@ -107,6 +112,11 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         cacheBuffer: 400
         reuseItems: true
+        // One stop of the Tab chain; the arrows move along the rows.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: "Stations"
 
         delegate: StationTile {
             required property var station

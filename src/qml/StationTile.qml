@@ -9,11 +9,16 @@ ItemDelegate {
 
     property var stationRecord
     // Position in a reorderable list; -1 for none.
-    property int index: -1
+    property int rowIndex: -1
 
     signal tapped
     signal toastRequested(string text)
+    // The drag handle's drag: started, moved by dy from where it began, ended.
     signal dragStarted(int index)
+    signal dragMoved(real dy)
+    signal dragEnded
+    // Ctrl+Up or Ctrl+Down on a row of a reorderable list: -1 or +1.
+    signal moveRequested(int index, int delta)
 
     readonly property var station: stationRecord
     readonly property var currentStation: App.currentStation.value
@@ -23,12 +28,51 @@ ItemDelegate {
     readonly property var voted: station ? App.hasVoted(station.id) : null
     readonly property string subtitleText: station ? Format.subtitle(station.tagList, station.country, station.bitrate) : ""
 
+    // The list hands the focus to its current row; a click does not take it.
+    focusPolicy: Qt.NoFocus
+    Accessible.role: Accessible.ListItem
+    Accessible.name: station ? station.name + (subtitleText !== "" ? ", " + subtitleText : "")
+                               + (showPlayingBadge ? ", playing" : isCurrent ? ", current station" : "") : ""
+    Keys.onReturnPressed: tapped()
+    Keys.onEnterPressed: tapped()
+    Keys.onSpacePressed: tapped()
+    Keys.onRightPressed: focusButton(0, 1)
+    Keys.onPressed: (event) => {
+        if (tile.rowIndex >= 0 && (event.modifiers & Qt.ControlModifier)
+                && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            tile.moveRequested(tile.rowIndex, event.key === Qt.Key_Up ? -1 : 1)
+            event.accepted = true
+        }
+    }
+
+    // Left and Right walk the row's buttons; Up and Down go on to the list.
+    // A button that cannot take the focus now (a vote already cast) is
+    // passed over in the direction of travel.
+    function focusButton(which, direction) {
+        for (let i = which; i >= 0 && i < buttons.length; i += direction) {
+            if (buttons[i].visible && buttons[i].enabled) {
+                buttons[i].forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+        if (direction < 0)
+            tile.forceActiveFocus(Qt.TabFocusReason)
+    }
+    readonly property var buttons: [voteButton, copyButton, favoriteButton, dragButton]
+
     implicitHeight: 72
     leftPadding: 16
     rightPadding: 16
     topPadding: 8
     bottomPadding: 8
     onClicked: tapped()
+
+    FocusRing {
+        target: tile
+        anchors.margins: 2
+        radius: 4
+        shown: tile.activeFocus && tile.Window.activeFocusItem === tile
+    }
 
     contentItem: Item {
         implicitHeight: 56
@@ -79,6 +123,12 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
 
             VoteButton {
+                id: voteButton
+
+                objectName: "voteButton"
+                focusPolicy: Qt.NoFocus
+                Keys.onLeftPressed: tile.focusButton(-1, -1)
+                Keys.onRightPressed: tile.focusButton(1, 1)
                 anchors.verticalCenter: parent.verticalCenter
                 votes: tile.station ? tile.station.votes : 0
                 hasVoted: tile.voted ? tile.voted.value : false
@@ -91,26 +141,49 @@ ItemDelegate {
                 }
             }
             IconButton {
+                id: copyButton
+
                 objectName: "copyLinkButton"
+                focusPolicy: Qt.NoFocus
+                Keys.onLeftPressed: tile.focusButton(0, -1)
+                Keys.onRightPressed: tile.focusButton(2, 1)
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "content_copy"
+                accessibleName: "Copy link"
                 onClicked: {
                     App.copyLink(tile.station)
                     tile.toastRequested("Link copied to clipboard!")
                 }
             }
             IconButton {
+                id: favoriteButton
+
                 objectName: "favoriteButton"
+                focusPolicy: Qt.NoFocus
+                Keys.onLeftPressed: tile.focusButton(1, -1)
+                Keys.onRightPressed: tile.focusButton(3, 1)
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property bool isFavorite: tile.favorite ? tile.favorite.value : false
+                accessibleName: isFavorite ? "Remove from favorites" : "Add to favorites"
                 iconName: isFavorite ? "favorite" : "favorite_border"
                 iconColor: isFavorite ? Theme.error : Theme.secondaryText
                 onClicked: App.favorites.toggle(tile.station.id)
             }
-            Item {
-                visible: tile.index >= 0
+            // The drag handle. From the keyboard, Ctrl+Up and Ctrl+Down move
+            // the row instead, here and on the row itself.
+            AbstractButton {
+                id: dragButton
+
+                objectName: "dragHandle"
+                visible: tile.rowIndex >= 0
                 width: visible ? 28 : 0
                 height: 48
+                focusPolicy: Qt.NoFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: "Move"
+                Accessible.description: "Drag, or press Ctrl+Up or Ctrl+Down, to move this station"
+                Keys.onLeftPressed: tile.focusButton(2, -1)
+                FocusRing { radius: 4 }
                 Icon {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -118,7 +191,9 @@ ItemDelegate {
                 }
                 DragHandler {
                     target: null
-                    onActiveChanged: if (active) tile.dragStarted(tile.index)
+                    xAxis.enabled: false
+                    onActiveChanged: active ? tile.dragStarted(tile.rowIndex) : tile.dragEnded()
+                    onTranslationChanged: if (active) tile.dragMoved(translation.y)
                 }
             }
         }

@@ -40,7 +40,7 @@ Item {
             hasMore: tab.stationsState.hasMore
             onRetryRequested: App.stations.reload()
             onMoreWanted: App.stations.loadMore()
-            onRefreshRequested: App.stations.refresh()
+            onRefreshRequested: App.stations.reload()
             onStationTapped: (station) => App.play(station)
             onToastRequested: (text) => tab.toastRequested(text)
         }

@@ -12,6 +12,8 @@ QtObject {
     readonly property color textOnPrimary: "#FFFFFF"
     readonly property color text: "#FFFFFF"
     readonly property color secondaryText: "#B3B3B3"
+    // The keyboard focus ring: light enough to stand out on every surface.
+    readonly property color focus: "#90CAF9"
 
     readonly property string iconFont: "Material Icons"
 

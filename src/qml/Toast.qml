@@ -8,8 +8,9 @@ Popup {
 
     property alias text: label.text
 
-    function show(message) {
+    function show(message, duration) {
         label.text = message
+        hideTimer.interval = duration > 0 ? duration : 2000
         hideTimer.restart()
         open()
     }
@@ -21,6 +22,8 @@ Popup {
     closePolicy: Popup.NoAutoClose
     modal: false
     focus: false
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: label.text
     background: Rectangle {
         color: Theme.surface
         radius: 4

@@ -19,6 +19,8 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     Overlay.modal: Rectangle { color: "transparent" }
+    // Opened from the keyboard or not, the arrows change the volume at once.
+    onOpened: slider.forceActiveFocus(Qt.TabFocusReason)
 
     background: Rectangle {
         radius: 12
@@ -36,9 +38,13 @@ Popup {
             height: 28
             iconName: "volume_up"
             iconSize: 20
+            accessibleName: "Full volume"
             onClicked: App.player.changeVolume(1.0)
         }
         VolumeTrackSlider {
+            id: slider
+
+            objectName: "popupSlider"
             anchors.horizontalCenter: parent.horizontalCenter
             orientation: Qt.Vertical
             height: popup.height - 6 - 28 - 28 - 4 - 16 - 6
@@ -54,6 +60,7 @@ Popup {
             height: 28
             iconName: "volume_off"
             iconSize: 20
+            accessibleName: "Mute"
             onClicked: App.player.toggleMuted()
         }
         Item { width: 1; height: 4 }

@@ -15,10 +15,13 @@ Item {
 
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
+        objectName: "muteButton"
         iconName: Format.volumeIcon(row.volume)
+        accessibleName: row.volume > 0 ? "Mute" : "Unmute"
         onClicked: App.player.toggleMuted()
     }
     VolumeTrackSlider {
+        objectName: "volumeSlider"
         anchors.left: mute.right
         anchors.right: label.left
         anchors.verticalCenter: parent.verticalCenter

@@ -10,6 +10,7 @@ IconButton {
 
     objectName: "volumeButton"
     iconName: Format.volumeIcon(volume)
+    accessibleName: "Volume"
     onClicked: popup.open()
 
     VolumePopup {

@@ -13,6 +13,12 @@ AbstractButton {
     signal voteRequested
 
     enabled: !hasVoted
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: "Vote"
+    Accessible.description: hasVoted ? "Voted" : votes + " votes"
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     leftPadding: 8
     rightPadding: 8
     topPadding: 4
@@ -25,6 +31,10 @@ AbstractButton {
         radius: 16
         color: "white"
         opacity: vote.pressed ? 0.12 : vote.hovered && vote.enabled ? 0.04 : 0
+    }
+
+    FocusRing {
+        radius: 18
     }
     contentItem: Item {}
 

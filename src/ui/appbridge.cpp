@@ -23,6 +23,23 @@ QCoro::Task<QVariant> fetchStation(ApiService *api, qint64 stationId)
     co_return station ? QVariant::fromValue(*station) : QVariant();
 }
 
+QCoro::Task<QVariant> runSearch(ApiService *api, QString text)
+{
+    const ApiResponse<QList<RadioStation>> response = co_await api->getStations({.search = text});
+    QVariantList stations;
+    if (response.ok()) {
+        stations.reserve(response.data->size());
+        for (const RadioStation &station : *response.data)
+            stations.append(QVariant::fromValue(station));
+    }
+    co_return QVariantMap{
+        {QStringLiteral("text"), text},
+        {QStringLiteral("ok"), response.ok()},
+        {QStringLiteral("stations"), stations},
+        {QStringLiteral("error"), response.ok() ? QString() : response.error.value_or(QString())},
+    };
+}
+
 QCoro::Task<QVariant> sendVote(VotesNotifier *votes, qint64 stationId)
 {
     co_return QVariant(co_await votes->voteForStation(stationId));
@@ -63,6 +80,15 @@ StationListModel *AppBridge::stationList()
         m_stationList->follow(stations());
     }
     return m_stationList;
+}
+
+FavoriteListModel *AppBridge::favoriteList()
+{
+    if (!m_favoriteList) {
+        m_favoriteList = new FavoriteListModel(this);
+        m_favoriteList->follow(favorites());
+    }
+    return m_favoriteList;
 }
 
 PlayerNotifier *AppBridge::player()
@@ -110,6 +136,15 @@ QString AppBridge::baseUrl() const
     return m_providers->baseUrl();
 }
 
+bool AppBridge::onWindows()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
 DerivedValue *AppBridge::isFavorite(qint64 stationId)
 {
     return m_providers->isFavorite()->entry(stationId);
@@ -133,6 +168,11 @@ QCoro::QmlTask AppBridge::vote(qint64 stationId)
 QCoro::QmlTask AppBridge::stationById(qint64 stationId)
 {
     return fetchStation(m_providers->api(), stationId);
+}
+
+QCoro::QmlTask AppBridge::search(const QString &text)
+{
+    return runSearch(m_providers->api(), text);
 }
 
 void AppBridge::copyLink(const RadioStation &station)
@@ -167,10 +207,9 @@ void AppBridge::registerNavigation()
     player()->setNavigationCallbacks([] {}, [] {});
 }
 
-void AppBridge::openWebsite() const
+bool AppBridge::openWebsite() const
 {
-    if (MakerWebsite.isValid())
-        QDesktopServices::openUrl(MakerWebsite);
+    return MakerWebsite.isValid() && QDesktopServices::openUrl(MakerWebsite);
 }
 
 void AppBridge::log(const QString &line) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providerkinds.h"
+#include "browsing/favoritelistmodel.h"
 #include "browsing/stationlistmodel.h"
 #include "catalogue/radiostation.h"
 
@@ -27,6 +28,7 @@ class AppBridge : public QObject
 
     Q_PROPERTY(StationsNotifier *stations READ stations CONSTANT)
     Q_PROPERTY(StationListModel *stationList READ stationList CONSTANT)
+    Q_PROPERTY(FavoriteListModel *favoriteList READ favoriteList CONSTANT)
     Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
     Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
@@ -36,6 +38,8 @@ class AppBridge : public QObject
     Q_PROPERTY(OneShotLoad *countries READ countries CONSTANT)
     Q_PROPERTY(OneShotLoad *genres READ genres CONSTANT)
     Q_PROPERTY(QString baseUrl READ baseUrl CONSTANT)
+    // The settings name the system: "Windows" there, the desktop elsewhere.
+    Q_PROPERTY(bool onWindows READ onWindows CONSTANT)
 
 public:
     AppBridge(ScreenProviders *providers, StationImageProvider *images, QObject *parent = nullptr);
@@ -46,6 +50,7 @@ public:
 
     StationsNotifier *stations();
     StationListModel *stationList();
+    FavoriteListModel *favoriteList();
     PlayerNotifier *player();
     SettingsNotifier *settings();
     FavoritesNotifier *favorites();
@@ -55,6 +60,7 @@ public:
     OneShotLoad *countries();
     OneShotLoad *genres();
     [[nodiscard]] QString baseUrl() const;
+    [[nodiscard]] static bool onWindows();
 
     Q_INVOKABLE DerivedValue *isFavorite(qint64 stationId);
     Q_INVOKABLE DerivedValue *hasVoted(qint64 stationId);
@@ -64,6 +70,9 @@ public:
     Q_INVOKABLE QCoro::QmlTask vote(qint64 stationId);
     // Resolves to the station, or to nothing when the server has none.
     Q_INVOKABLE QCoro::QmlTask stationById(qint64 stationId);
+    // One search of the catalogue by text, page 1 with no other choice.
+    // Resolves to { text, ok, stations, error }, text being the one searched.
+    Q_INVOKABLE QCoro::QmlTask search(const QString &text);
     // Puts the station's share text on the clipboard.
     Q_INVOKABLE void copyLink(const RadioStation &station);
 
@@ -76,8 +85,8 @@ public:
     // Hands the next and previous station operations to the player.
     Q_INVOKABLE void registerNavigation();
 
-    // The maker's web site, in the user's browser.
-    Q_INVOKABLE void openWebsite() const;
+    // The maker's web site, in the user's browser; false when it cannot be opened.
+    Q_INVOKABLE bool openWebsite() const;
 
     // Logs a console line exactly as given.
     Q_INVOKABLE void log(const QString &line) const;
@@ -86,4 +95,5 @@ private:
     ScreenProviders *m_providers;
     StationImageProvider *m_images;
     StationListModel *m_stationList = nullptr;
+    FavoriteListModel *m_favoriteList = nullptr;
 };

@@ -9,6 +9,9 @@ Slider {
 
     from: 0
     to: 1
+    stepSize: 0.05
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: "Volume"
 
     background: Item {
         x: slider.leftPadding
@@ -55,6 +58,13 @@ Slider {
             radius: 16
             color: Theme.alpha(Theme.primary, 0.2)
             visible: slider.pressed
+        }
+
+        FocusRing {
+            target: parent
+            anchors.margins: -4
+            radius: width / 2
+            shown: slider.visualFocus
         }
     }
 }

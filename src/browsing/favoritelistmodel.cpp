@@ -1,0 +1,103 @@
+#include "favoritelistmodel.h"
+
+#include <QSet>
+
+FavoriteListModel::FavoriteListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void FavoriteListModel::follow(FavoritesNotifier *notifier)
+{
+    if (m_notifier)
+        disconnect(m_notifier, nullptr, this, nullptr);
+    m_notifier = notifier;
+    connect(notifier, &FavoritesNotifier::stateChanged, this,
+        [this] { update(m_notifier->state().favoriteStations); });
+    update(notifier->state().favoriteStations);
+}
+
+void FavoriteListModel::update(const QList<RadioStation> &stations)
+{
+    const int before = count();
+
+    QSet<qint64> wanted;
+    for (const RadioStation &station : stations)
+        wanted.insert(station.id());
+
+    // Rows that are no longer favourites go first, from the bottom up.
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        if (wanted.contains(m_rows.at(row).id()))
+            continue;
+        beginRemoveRows({}, row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+    }
+
+    // Then each position in turn gets its station: moved up from further
+    // down, or inserted when it is new. Ids are unique in the list.
+    for (int target = 0; target < stations.size(); ++target) {
+        const RadioStation &station = stations.at(target);
+        int found = -1;
+        for (int row = target; row < m_rows.size(); ++row) {
+            if (m_rows.at(row).id() == station.id()) {
+                found = row;
+                break;
+            }
+        }
+        if (found == target) {
+            refresh(target, station);
+            continue;
+        }
+        if (found < 0) {
+            beginInsertRows({}, target, target);
+            m_rows.insert(target, station);
+            endInsertRows();
+            continue;
+        }
+        beginMoveRows({}, found, found, {}, target);
+        m_rows.move(found, target);
+        endMoveRows();
+        refresh(target, station);
+    }
+
+    if (count() != before)
+        Q_EMIT countChanged();
+}
+
+void FavoriteListModel::refresh(int row, const RadioStation &station)
+{
+    // A reload brings every record anew; only one that differs is announced.
+    if (m_rows.at(row).toString() == station.toString())
+        return;
+    m_rows[row] = station;
+    const QModelIndex changed = index(row);
+    Q_EMIT dataChanged(changed, changed);
+}
+
+int FavoriteListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant FavoriteListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const RadioStation &station = m_rows.at(index.row());
+    switch (role) {
+    case StationRole:
+        return QVariant::fromValue(station);
+    case StationIdRole:
+        return station.id();
+    case Qt::DisplayRole:
+        return station.name();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> FavoriteListModel::roleNames() const
+{
+    return {{StationRole, "station"}, {StationIdRole, "stationId"}, {Qt::DisplayRole, "name"}};
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "catalogue/radiostation.h"
+#include "localstate/favoritesnotifier.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+
+// The favourite stations as the favourites list sees them. A new order moves
+// rows, a removed favourite removes its row and a new one inserts a row, so
+// the list keeps its place, its focus and its running animations.
+class FavoriteListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        StationRole = Qt::UserRole + 1,
+        StationIdRole,
+    };
+    Q_ENUM(Role)
+
+    explicit FavoriteListModel(QObject *parent = nullptr);
+
+    // Follows the notifier's stations from now on.
+    void follow(FavoritesNotifier *notifier);
+
+    // Brings the rows to `stations` by removing, moving and inserting rows.
+    void update(const QList<RadioStation> &stations);
+
+    [[nodiscard]] int count() const { return int(m_rows.size()); }
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    void refresh(int row, const RadioStation &station);
+
+    QPointer<FavoritesNotifier> m_notifier;
+    QList<RadioStation> m_rows;
+};

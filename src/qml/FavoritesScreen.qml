@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuro
+
+// The favourite stations in the user's order: play by a click, reorder by
+// the drag handle or by Ctrl+Up and Ctrl+Down. A new order shows once the
+// favourites have been reloaded in it.
+Item {
+    id: screen
+
+    signal toastRequested(string text)
+
+    readonly property var favoritesState: App.favorites.state
+    readonly property int count: App.favoriteList.count
+    // "loading", "error", "empty" or "list".
+    readonly property string mode: favoritesState.isLoading && count === 0 ? "loading"
+                                 : favoritesState.error !== "" && count === 0 ? "error"
+                                 : count === 0 ? "empty" : "list"
+
+    // The row being dragged, and where it would land.
+    property int dragIndex: -1
+    property real dragOffset: 0
+    readonly property int dropIndex: dragIndex < 0 ? -1
+                                   : Math.max(0, Math.min(count - 1, Math.round(dragIndex + dragOffset / 72)))
+
+    objectName: "favoritesScreen"
+
+    // Moves a row from `from` to the row position `to`, in the list's terms:
+    // the new index counts positions before the row is taken out.
+    function move(from, to) {
+        if (from === to || from < 0 || to < 0 || to >= count)
+            return
+        App.favorites.reorder(from, to > from ? to + 1 : to)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    TabHeader {
+        id: header
+
+        width: parent.width
+        title: "Favorites"
+    }
+
+    Item {
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        Spinner {
+            objectName: "favoritesSpinner"
+            visible: screen.mode === "loading"
+            anchors.centerIn: parent
+            size: 36
+        }
+
+        Column {
+            objectName: "errorState"
+            visible: screen.mode === "error"
+            anchors.centerIn: parent
+            width: parent.width - 32
+            spacing: 16
+
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "error_outline"
+                size: 48
+                color: Theme.error
+            }
+            Text {
+                width: parent.width
+                text: screen.favoritesState.error
+                color: Theme.secondaryText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+            Button {
+                id: retry
+
+                objectName: "retryButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Retry"
+                font.capitalization: Font.MixedCase
+                highlighted: true
+                onClicked: App.favorites.reload()
+
+                FocusRing { radius: 8 }
+            }
+        }
+
+        Column {
+            objectName: "emptyState"
+            visible: screen.mode === "empty"
+            anchors.centerIn: parent
+            spacing: 0
+
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "favorite_border"
+                size: 64
+            }
+            Item { width: 1; height: 16 }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "No favorites yet"
+                color: Theme.text
+                font.pixelSize: 18
+                font.weight: Font.Medium
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Add stations to your favorites\nby tapping the heart icon"
+                color: Theme.secondaryText
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
+
+        ListView {
+            id: list
+
+            objectName: "favoritesView"
+            visible: screen.mode === "list"
+            anchors.fill: parent
+            clip: true
+            model: App.favoriteList
+            interactive: screen.dragIndex < 0
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            Accessible.role: Accessible.List
+            Accessible.name: "Favorites"
+            moveDisplaced: Transition {
+                NumberAnimation { property: "y"; duration: 200; easing.type: Easing.OutCubic }
+            }
+
+            delegate: StationTile {
+                id: row
+
+                required property var station
+                required property int index
+                readonly property bool dragged: screen.dragIndex === row.index
+
+                width: list.width
+                stationRecord: station
+                rowIndex: row.index
+                z: dragged ? 2 : 1
+                transform: Translate { y: row.dragged ? screen.dragOffset : 0 }
+                background: Rectangle {
+                    color: row.dragged ? Theme.raised : "transparent"
+                }
+                onTapped: App.play(station)
+                onToastRequested: (text) => screen.toastRequested(text)
+                onMoveRequested: (from, delta) => screen.move(from, from + delta)
+                onDragStarted: (from) => { screen.dragOffset = 0; screen.dragIndex = from }
+                onDragMoved: (dy) => screen.dragOffset = dy
+                onDragEnded: {
+                    const from = screen.dragIndex
+                    const to = screen.dropIndex
+                    screen.dragIndex = -1
+                    screen.dragOffset = 0
+                    screen.move(from, to)
+                }
+            }
+
+            // Where the dragged row will land.
+            Rectangle {
+                objectName: "dropMarker"
+                visible: screen.dragIndex >= 0 && screen.dropIndex !== screen.dragIndex
+                parent: list.contentItem
+                z: 3
+                width: list.width
+                height: 2
+                color: Theme.primary
+                y: screen.dropIndex > screen.dragIndex ? (screen.dropIndex + 1) * 72 - 1 : screen.dropIndex * 72 - 1
+            }
+        }
+    }
+}

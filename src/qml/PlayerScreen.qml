@@ -1,0 +1,252 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavuro
+
+// The full-window player: artwork, what is playing, the controls and the
+// volume, with vote, copy-link and favourite in the top bar.
+Page {
+    id: screen
+
+    signal back
+    signal toastRequested(string text)
+
+    readonly property var playerState: App.player.state
+    readonly property var station: playerState.station
+    readonly property var metadata: playerState.hasMetadata ? playerState.metadata : null
+    readonly property var favorite: App.isFavorite(station.id)
+    readonly property var voted: App.hasVoted(station.id)
+    readonly property bool isFavorite: favorite ? favorite.value : false
+    readonly property bool hasVoted: voted ? voted.value : false
+    readonly property string playback: playerState.playbackState
+    // Cleared when the screen closes, so a late vote shows nothing.
+    property bool mounted: true
+
+    // "Now Playing" without a record or a title; an empty title stays empty.
+    readonly property string titleText: metadata !== null && metadata.hasTitle ? metadata.title : "Now Playing"
+    readonly property string artistText: metadata !== null ? metadata.artist : ""
+
+    Component.onDestruction: mounted = false
+    Component.onCompleted: closeButton.forceActiveFocus()
+
+    objectName: "playerScreen"
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Player"
+    background: Rectangle { color: Theme.background }
+
+    header: Item {
+        implicitHeight: 56
+
+        IconButton {
+            id: closeButton
+
+            objectName: "closeButton"
+            x: 4
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "keyboard_arrow_down"
+            iconColor: Theme.text
+            iconSize: 28
+            accessibleName: "Close player"
+            onClicked: screen.back()
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+
+            IconButton {
+                objectName: "voteButton"
+                enabled: !screen.hasVoted
+                iconName: screen.hasVoted ? "thumb_up" : "thumb_up_off_alt"
+                iconColor: screen.hasVoted ? Theme.primary : Theme.text
+                accessibleName: screen.hasVoted ? "Voted" : "Vote"
+                onClicked: {
+                    const id = screen.station.id
+                    App.vote(id).then(function(accepted) {
+                        if (accepted && screen.mounted)
+                            screen.toastRequested("Thanks for voting!")
+                    })
+                }
+            }
+            IconButton {
+                objectName: "copyLinkButton"
+                iconName: "content_copy"
+                iconColor: Theme.text
+                accessibleName: "Copy link"
+                onClicked: {
+                    App.copyLink(screen.station)
+                    screen.toastRequested("Link copied to clipboard!")
+                }
+            }
+            IconButton {
+                objectName: "favoriteButton"
+                iconName: screen.isFavorite ? "favorite" : "favorite_border"
+                iconColor: screen.isFavorite ? Theme.error : Theme.text
+                accessibleName: screen.isFavorite ? "Remove from favorites" : "Add to favorites"
+                onClicked: App.favorites.toggle(screen.station.id)
+            }
+        }
+    }
+
+    Column {
+        id: body
+
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 0
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 280
+            height: 280
+
+            // A soft shadow: a few rounded layers, each a little wider and fainter.
+            Repeater {
+                model: 4
+                Rectangle {
+                    required property int index
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: 8
+                    width: 280 + (index + 1) * 6
+                    height: width
+                    radius: 20 + (index + 1) * 3
+                    color: Qt.rgba(0, 0, 0, 0.16 - index * 0.035)
+                }
+            }
+
+            ArtworkPicture {
+                objectName: "artwork"
+                anchors.fill: parent
+                radius: 20
+                iconSize: 100
+                fadeDuration: 200
+                logDecodeErrors: true
+                station: screen.station
+                artwork: screen.metadata !== null ? screen.metadata.artwork : ""
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Artwork"
+            }
+        }
+
+        Item { width: 1; height: 32 }
+
+        Text {
+            objectName: "titleText"
+            width: parent.width
+            text: screen.titleText
+            color: Theme.text
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+        Item { width: 1; height: 8; visible: artist.visible }
+        Text {
+            id: artist
+
+            objectName: "artistText"
+            visible: screen.artistText !== ""
+            width: parent.width
+            text: screen.artistText
+            color: Theme.secondaryText
+            font.pixelSize: 16
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+        }
+        Item { width: 1; height: 8 }
+        Text {
+            objectName: "stationName"
+            width: parent.width
+            text: screen.station.name
+            color: Theme.primary
+            font.pixelSize: 14
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+        }
+
+        Item { width: 1; height: 32 }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 24
+
+            IconButton {
+                objectName: "stopButton"
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "stop"
+                iconSize: 40
+                iconColor: Theme.text
+                implicitWidth: 56
+                implicitHeight: 56
+                accessibleName: "Stop"
+                onClicked: App.player.stopPlayback()
+            }
+
+            AbstractButton {
+                id: playPause
+
+                objectName: "playPauseButton"
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property bool loading: screen.playback === "loading"
+                width: 72
+                height: 72
+                enabled: !loading
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: loading ? "Loading" : screen.playback === "playing" ? "Pause" : "Play"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: App.player.togglePlayback()
+                background: Rectangle {
+                    radius: 36
+                    color: playPause.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
+                }
+                contentItem: Item {
+                    Spinner {
+                        visible: playPause.loading
+                        anchors.centerIn: parent
+                        size: 32
+                        color: "white"
+                    }
+                    Icon {
+                        visible: !playPause.loading
+                        anchors.centerIn: parent
+                        name: screen.playback === "playing" ? "pause" : "play_arrow"
+                        size: 40
+                        color: "white"
+                    }
+                }
+
+                FocusRing { radius: 38 }
+            }
+
+            IconButton {
+                objectName: "muteButton"
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property bool silent: screen.playerState.volume === 0
+                iconName: silent ? "volume_off" : "volume_up"
+                iconSize: 40
+                iconColor: Theme.text
+                implicitWidth: 56
+                implicitHeight: 56
+                accessibleName: silent ? "Unmute" : "Mute"
+                // Not the mute toggle: back to 0.7, not to the volume before.
+                onClicked: App.player.changeVolume(silent ? 0.7 : 0)
+            }
+        }
+
+        Item { width: 1; height: 24 }
+
+        VolumeSlider {
+            width: parent.width
+        }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavuro
+
+// One row of the settings list: a switch bound to a stored setting, an
+// action, a line of information or a link.
+ItemDelegate {
+    id: row
+
+    // "switch", "action", "info" or "link".
+    property string kind: "info"
+    property string title
+    property string subtitle
+    // The setting's stored value, for a switch.
+    property bool value: false
+    // The trailing text of an info or link row.
+    property string trailing
+
+    // A switch asks for the new value; it moves when the setting has been stored.
+    signal changeRequested(bool value)
+
+    width: ListView.view ? ListView.view.width : implicitWidth
+    leftPadding: 16
+    rightPadding: 16
+    focusPolicy: kind === "info" ? Qt.NoFocus : Qt.StrongFocus
+    hoverEnabled: kind !== "info"
+    down: kind === "info" ? false : undefined
+    Accessible.role: kind === "switch" ? Accessible.CheckBox
+                   : kind === "action" ? Accessible.Button
+                   : kind === "link" ? Accessible.Link : Accessible.StaticText
+    Accessible.name: kind === "info" ? title + ": " + trailing : title
+    Accessible.description: subtitle
+    Accessible.checkable: kind === "switch"
+    Accessible.checked: kind === "switch" && value
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    onClicked: if (kind === "switch") changeRequested(!value)
+
+    contentItem: Item {
+        implicitHeight: Math.max(texts.implicitHeight, 40)
+
+        Icon {
+            id: leading
+
+            visible: row.kind === "action"
+            anchors.verticalCenter: parent.verticalCenter
+            name: "delete_outline"
+            color: Theme.error
+        }
+
+        Column {
+            id: texts
+
+            anchors.left: leading.visible ? leading.right : parent.left
+            anchors.leftMargin: leading.visible ? 32 : 0
+            anchors.right: trailingItem.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                width: parent.width
+                text: row.title
+                color: Theme.text
+                font.pixelSize: 16
+                elide: Text.ElideRight
+            }
+            Text {
+                visible: row.subtitle !== ""
+                width: parent.width
+                text: row.subtitle
+                color: Theme.secondaryText
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+        }
+
+        Item {
+            id: trailingItem
+
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.kind === "switch" ? toggle.width : row.kind === "action" ? 0 : trailingRow.width
+            height: parent.height
+
+            Switch {
+                id: toggle
+
+                objectName: "toggle"
+                visible: row.kind === "switch"
+                anchors.verticalCenter: parent.verticalCenter
+                checked: row.value
+                // The row answers for it: one focus stop, one name.
+                focusPolicy: Qt.NoFocus
+                Accessible.ignored: true
+                Material.accent: Theme.primary
+                onToggled: {
+                    const wanted = checked
+                    checked = Qt.binding(() => row.value)
+                    row.changeRequested(wanted)
+                }
+            }
+
+            Row {
+                id: trailingRow
+
+                visible: row.kind === "info" || row.kind === "link"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.trailing
+                    color: row.kind === "link" ? Theme.primary : Theme.secondaryText
+                    font.pixelSize: 14
+                    textFormat: Text.PlainText
+                }
+                Icon {
+                    visible: row.kind === "link"
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "open_in_new"
+                    size: 16
+                    color: Theme.primary
+                }
+            }
+        }
+    }
+
+    FocusRing {
+        anchors.margins: 2
+        radius: 4
+    }
+}
