@@ -36,7 +36,7 @@ Rectangle {
 
             model: bar.destinations
 
-            AbstractButton {
+            TabButton {
                 id: destination
 
                 required property var modelData
@@ -49,12 +49,10 @@ Rectangle {
                 // Only the selected tab is in the Tab chain.
                 focusPolicy: isSelected ? Qt.StrongFocus : Qt.ClickFocus
                 activeFocusOnTab: isSelected
+                // The bar decides which tab is selected, not a click by itself.
                 checkable: false
-                Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.label
-                Accessible.checkable: true
-                Accessible.checked: isSelected
-                Accessible.selected: isSelected
+                checked: isSelected
+                text: modelData.label
                 onClicked: bar.selected(destination.index)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

@@ -37,8 +37,8 @@ AbstractButton {
             opacity: chip.pressed ? 0.12 : chip.hovered ? 0.04 : 0
         }
         FocusRing {
-            target: chip
             radius: 10
+            shown: chip.visualFocus
         }
     }
 

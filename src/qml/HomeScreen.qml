@@ -20,6 +20,8 @@ Page {
     signal openPlayer
     signal toastRequested(string text, int duration)
 
+    objectName: "homeScreen"
+    Accessible.name: "Radio Stations"
     background: Rectangle { color: Theme.background }
 
     ColumnLayout {

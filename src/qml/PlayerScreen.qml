@@ -30,7 +30,6 @@ Page {
     Component.onCompleted: closeButton.forceActiveFocus()
 
     objectName: "playerScreen"
-    Accessible.role: Accessible.Pane
     Accessible.name: "Player"
     background: Rectangle { color: Theme.background }
 

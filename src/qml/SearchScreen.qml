@@ -26,6 +26,7 @@ Page {
                                  : results.length > 0 ? "results" : "empty"
 
     objectName: "searchScreen"
+    Accessible.name: "Search"
     Component.onDestruction: mounted = false
     // The field takes the keyboard once the first frame is up.
     Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())

@@ -3,22 +3,16 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavuro
 
-// One row of the settings list: a switch bound to a stored setting, an
-// action, a line of information or a link.
+// One row of the settings list: an action, a line of information or a link.
 ItemDelegate {
     id: row
 
-    // "switch", "action", "info" or "link".
+    // "action", "info" or "link".
     property string kind: "info"
     property string title
     property string subtitle
-    // The setting's stored value, for a switch.
-    property bool value: false
     // The trailing text of an info or link row.
     property string trailing
-
-    // A switch asks for the new value; it moves when the setting has been stored.
-    signal changeRequested(bool value)
 
     width: ListView.view ? ListView.view.width : implicitWidth
     leftPadding: 16
@@ -26,16 +20,10 @@ ItemDelegate {
     focusPolicy: kind === "info" ? Qt.NoFocus : Qt.StrongFocus
     hoverEnabled: kind !== "info"
     down: kind === "info" ? false : undefined
-    Accessible.role: kind === "switch" ? Accessible.CheckBox
-                   : kind === "action" ? Accessible.Button
-                   : kind === "link" ? Accessible.Link : Accessible.StaticText
     Accessible.name: kind === "info" ? title + ": " + trailing : title
     Accessible.description: subtitle
-    Accessible.checkable: kind === "switch"
-    Accessible.checked: kind === "switch" && value
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    onClicked: if (kind === "switch") changeRequested(!value)
 
     contentItem: Item {
         implicitHeight: Math.max(texts.implicitHeight, 40)
@@ -81,26 +69,8 @@ ItemDelegate {
 
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            width: row.kind === "switch" ? toggle.width : row.kind === "action" ? 0 : trailingRow.width
+            width: row.kind === "action" ? 0 : trailingRow.width
             height: parent.height
-
-            Switch {
-                id: toggle
-
-                objectName: "toggle"
-                visible: row.kind === "switch"
-                anchors.verticalCenter: parent.verticalCenter
-                checked: row.value
-                // The row answers for it: one focus stop, one name.
-                focusPolicy: Qt.NoFocus
-                Accessible.ignored: true
-                Material.accent: Theme.primary
-                onToggled: {
-                    const wanted = checked
-                    checked = Qt.binding(() => row.value)
-                    row.changeRequested(wanted)
-                }
-            }
 
             Row {
                 id: trailingRow

@@ -43,9 +43,8 @@ Item {
 
         model: ObjectModel {
             SectionHeader { text: "Playback" }
-            SettingsRow {
+            SettingsSwitch {
                 objectName: "playOnStartRow"
-                kind: "switch"
                 title: "Play on start"
                 subtitle: "Automatically play last station when app starts"
                 value: screen.settings.playOnStart
@@ -53,25 +52,22 @@ Item {
             }
             Divider {}
             SectionHeader { text: screen.onWindows ? "Windows" : "Desktop" }
-            SettingsRow {
+            SettingsSwitch {
                 objectName: "autostartRow"
-                kind: "switch"
                 title: screen.onWindows ? "Start with Windows" : "Start at login"
                 subtitle: screen.onWindows ? "Launch app when Windows starts" : "Launch app when you log in"
                 value: screen.settings.autostart
                 onChangeRequested: (value) => App.settings.setAutostart(value)
             }
-            SettingsRow {
+            SettingsSwitch {
                 objectName: "minimizeToTrayRow"
-                kind: "switch"
                 title: "Minimize to tray"
                 subtitle: "Minimize to system tray instead of taskbar"
                 value: screen.settings.minimizeToTray
                 onChangeRequested: (value) => App.settings.setMinimizeToTray(value)
             }
-            SettingsRow {
+            SettingsSwitch {
                 objectName: "closeToTrayRow"
-                kind: "switch"
                 title: "Close to tray"
                 subtitle: "Minimize to tray when closing window"
                 value: screen.settings.closeToTray
@@ -138,8 +134,6 @@ Item {
         modal: true
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         title: "Clear favorites?"
-        Accessible.role: Accessible.Dialog
-        Accessible.name: title
         onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 
         background: Rectangle {
@@ -147,6 +141,7 @@ Item {
             radius: 28
         }
         header: Text {
+            width: confirm.width
             text: confirm.title
             color: Theme.text
             font.pixelSize: 22
@@ -161,10 +156,15 @@ Item {
             font.pixelSize: 14
             wrapMode: Text.Wrap
         }
-        footer: Row {
+        footer: Item {
+            implicitHeight: 64
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
+            anchors.topMargin: 8
             layoutDirection: Qt.RightToLeft
-            rightPadding: 16
-            bottomPadding: 16
             spacing: 8
 
             Button {
@@ -198,6 +198,7 @@ Item {
 
                 FocusRing { radius: 8 }
             }
+        }
         }
     }
 }

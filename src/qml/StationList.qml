@@ -71,8 +71,8 @@ Item {
                 color: retry.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
 
                 FocusRing {
-                    target: retry
                     radius: 22
+                    shown: retry.visualFocus
                 }
             }
             onClicked: list.retryRequested()

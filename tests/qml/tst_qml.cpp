@@ -1,11 +1,17 @@
 // Runs the QML component tests against the app's module, with a provider
 // scope on an in-process catalogue server and a throwaway preferences file.
+// The stream player is a stand-in that plays every stream at once, except
+// one the server reports offline, and the browser is a recorder.
 #include "app/providerscope.h"
 #include "catalogueserver.h"
 #include "ui/appbridge.h"
 #include "ui/stationimageprovider.h"
 
+#include "playback/streamplayer.h"
+
+#include <QDesktopServices>
 #include <QFontDatabase>
+#include <QQmlContext>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -16,6 +22,77 @@
 #include <QCoro/QCoroQml>
 
 Q_IMPORT_QML_PLUGIN(TavuroPlugin)
+
+namespace {
+
+// Plays what it is given as soon as asked; an offline stream cannot be opened.
+class InstantPlayer : public StreamPlayer
+{
+public:
+    StreamPlayerState currentState() const override { return m_state; }
+    double volume() const override { return m_volume; }
+
+    QCoro::Task<> stop() override
+    {
+        report({false, ProcessingPhase::idle});
+        co_return;
+    }
+    QCoro::Task<> setSource(QString url) override
+    {
+        if (url.endsWith(QLatin1String("/offline")))
+            throw StreamPlayerError(QStringLiteral("Connection refused"));
+        report({false, ProcessingPhase::loading});
+        co_return;
+    }
+    QCoro::Task<> play() override
+    {
+        report({true, ProcessingPhase::ready});
+        co_return;
+    }
+    QCoro::Task<> pause() override
+    {
+        report({false, ProcessingPhase::ready});
+        co_return;
+    }
+    QCoro::Task<> setVolume(double volume) override
+    {
+        m_volume = volume;
+        Q_EMIT volumeChanged(volume);
+        co_return;
+    }
+
+private:
+    void report(StreamPlayerState state)
+    {
+        m_state = state;
+        Q_EMIT stateChanged(state);
+    }
+
+    StreamPlayerState m_state;
+    double m_volume = 1.0;
+};
+
+} // namespace
+
+// Stands in for the user's browser: remembers the last address opened.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString last MEMBER m_last NOTIFY opened)
+
+public Q_SLOTS:
+    void open(const QUrl &url)
+    {
+        m_last = url.toString();
+        Q_EMIT opened();
+    }
+
+Q_SIGNALS:
+    void opened();
+
+private:
+    QString m_last;
+};
 
 class Setup : public QObject
 {
@@ -30,8 +107,10 @@ public Q_SLOTS:
         m_network = std::make_unique<QNetworkAccessManager>();
         m_server = std::make_unique<CatalogueServer>(QStringLiteral(TAVURO_MEDIA_DIR));
         m_server->listen();
-        m_scope = std::make_unique<ProviderScope>(
-            ApiConfig(m_server->baseUrl()), ScopeOptions{.preferencesPath = m_dir.filePath("preferences.json")});
+        m_scope = std::make_unique<ProviderScope>(ApiConfig(m_server->baseUrl()),
+            ScopeOptions{.preferencesPath = m_dir.filePath("preferences.json"),
+                .makePlayer = [] { return std::make_unique<InstantPlayer>(); }});
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -40,15 +119,21 @@ public Q_SLOTS:
         auto *images = new StationImageProvider(m_network.get());
         engine->addImageProvider(QStringLiteral("station"), images);
         AppBridge::attach(engine, m_scope.get(), images);
+        engine->rootContext()->setContextProperty(QStringLiteral("Browser"), &m_browser);
     }
 
-    void cleanupTestCase() { m_scope.reset(); }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        m_scope.reset();
+    }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CatalogueServer> m_server;
     std::unique_ptr<ProviderScope> m_scope;
+    UrlRecorder m_browser;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tavuro_qml, Setup)

@@ -1,3 +1,4 @@
+#include "browsing/favoritelistmodel.h"
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
 #include "hostileserver.h"
@@ -9,9 +10,34 @@
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace {
+
+RadioStation station(qint64 id, const QString &name = {})
+{
+    RadioStation s;
+    s.stationId = id;
+    s.stationName = name.isEmpty() ? QStringLiteral("Station %1").arg(id) : name;
+    return s;
+}
+
+QList<RadioStation> stations(const QList<qint64> &ids)
+{
+    QList<RadioStation> list;
+    for (qint64 id : ids)
+        list.append(station(id));
+    return list;
+}
+
+QList<qint64> rowIds(const FavoriteListModel &model)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.append(model.data(model.index(row), FavoriteListModel::StationIdRole).toLongLong());
+    return ids;
+}
 
 QByteArray png(int width, int height)
 {
@@ -39,6 +65,9 @@ private Q_SLOTS:
     void oversizedPictureIsRefused();
     void endlessPictureDownloadIsCut_data();
     void endlessPictureDownloadIsCut();
+    void favoriteRowsMoveRatherThanReset_data();
+    void favoriteRowsMoveRatherThanReset();
+    void favoriteRowAnnouncesOnlyAChangedRecord();
 };
 
 void UiTest::shareTextIsTheInvitationWithTheStationsPage()
@@ -150,6 +179,67 @@ void UiTest::endlessPictureDownloadIsCut()
     std::fprintf(stderr, "peak memory growth %.1f MB, %.1f MB sent\n", growth / 1e6, hostile.bytesSent() / 1e6);
     QVERIFY2(growth < 64 * 1024 * 1024, qPrintable(QString::number(growth)));
     QVERIFY2(hostile.bytesSent() < 16 * 1024 * 1024, qPrintable(QString::number(hostile.bytesSent())));
+}
+
+void UiTest::favoriteRowsMoveRatherThanReset_data()
+{
+    QTest::addColumn<QList<qint64>>("before");
+    QTest::addColumn<QList<qint64>>("after");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<int>("inserts");
+    QTest::addColumn<int>("removes");
+
+    QTest::newRow("first dragged below the last") << QList<qint64>{1, 2, 3} << QList<qint64>{2, 3, 1} << 2 << 0 << 0;
+    QTest::newRow("last dragged above the first") << QList<qint64>{1, 2, 3} << QList<qint64>{3, 1, 2} << 1 << 0 << 0;
+    QTest::newRow("one moved down a row") << QList<qint64>{1, 2, 3, 4} << QList<qint64>{2, 1, 3, 4} << 1 << 0 << 0;
+    QTest::newRow("heart taken away") << QList<qint64>{1, 2, 3} << QList<qint64>{1, 3} << 0 << 0 << 1;
+    QTest::newRow("heart given") << QList<qint64>{1, 2} << QList<qint64>{1, 2, 9} << 0 << 1 << 0;
+    QTest::newRow("all cleared") << QList<qint64>{1, 2, 3} << QList<qint64>{} << 0 << 0 << 3;
+    QTest::newRow("first load") << QList<qint64>{} << QList<qint64>{5, 6} << 0 << 2 << 0;
+    QTest::newRow("same order") << QList<qint64>{1, 2, 3} << QList<qint64>{1, 2, 3} << 0 << 0 << 0;
+    QTest::newRow("reversed, one gone, one new")
+        << QList<qint64>{1, 2, 3, 4} << QList<qint64>{4, 7, 2, 1} << 2 << 1 << 1;
+}
+
+void UiTest::favoriteRowsMoveRatherThanReset()
+{
+    QFETCH(QList<qint64>, before);
+    QFETCH(QList<qint64>, after);
+    QFETCH(int, moves);
+    QFETCH(int, inserts);
+    QFETCH(int, removes);
+
+    FavoriteListModel model;
+    model.update(stations(before));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+    model.update(stations(after));
+
+    QCOMPARE(rowIds(model), after);
+    QCOMPARE(model.count(), after.size());
+    QCOMPARE(reset.count(), 0);
+    QVERIFY2(moved.count() <= moves, qPrintable(QString::number(moved.count())));
+    QCOMPARE(inserted.count(), inserts);
+    QCOMPARE(removed.count(), removes);
+}
+
+void UiTest::favoriteRowAnnouncesOnlyAChangedRecord()
+{
+    FavoriteListModel model;
+    model.update(stations({1, 2}));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.update(stations({1, 2}));
+    QCOMPARE(changed.count(), 0);
+
+    model.update({station(1), station(2, QStringLiteral("Renamed"))});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().value<QModelIndex>().row(), 1);
+    QCOMPARE(model.data(model.index(1), Qt::DisplayRole).toString(), QStringLiteral("Renamed"));
 }
 
 QTEST_MAIN(UiTest)

@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Reads the running app through AT-SPI, as a screen reader would.
+
+  atspi.py check      fails when a control a listener must reach has no name
+  atspi.py focused    prints the role and name of the object with the focus
+  atspi.py dump       prints the tree of objects on screen
+"""
+import sys
+
+import pyatspi
+
+# Roles that a screen reader announces by name; each must have one.
+NAMED_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_LIST_ITEM,
+    pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_SLIDER, pyatspi.ROLE_PAGE_TAB,
+    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_LINK, pyatspi.ROLE_ENTRY, pyatspi.ROLE_RADIO_BUTTON,
+}
+
+
+def app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for candidate in desktop:
+        if candidate is not None and candidate.name in ("tavuro-radio", "Tavuro Radio"):
+            return candidate
+    names = [c.name for c in desktop if c is not None]
+    sys.exit(f"the app is not on the accessibility bus (found: {names})")
+
+
+def walk(node, depth=0):
+    """Yields (depth, object) for each object that is shown on screen."""
+    try:
+        states = node.getState()
+    except Exception:
+        return
+    if depth > 0 and not states.contains(pyatspi.STATE_SHOWING):
+        return
+    yield depth, node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def describe(node):
+    return f"{node.getRoleName()} \"{node.name}\""
+
+
+def check():
+    missing, counted = [], 0
+    for _, node in walk(app()):
+        if node.getRole() in NAMED_ROLES:
+            counted += 1
+            if not node.name.strip():
+                parent = node.parent
+                missing.append(f"{describe(node)} in {describe(parent) if parent else 'nothing'}")
+    for line in missing:
+        print("no name:", line)
+    print(f"{counted} controls on screen, {len(missing)} without a name")
+    return 1 if missing or counted == 0 else 0
+
+
+def focused():
+    # A focus scope holding the focus reads as focused too: the innermost wins.
+    found = None
+    for _, node in walk(app()):
+        if node.getState().contains(pyatspi.STATE_FOCUSED) and node.getRole() != pyatspi.ROLE_FRAME:
+            found = node
+    print(describe(found) if found else "nothing")
+    return 0
+
+
+def dump():
+    for depth, node in walk(app()):
+        print("  " * depth + describe(node))
+    return 0
+
+
+if __name__ == "__main__":
+    command = sys.argv[1] if len(sys.argv) > 1 else "check"
+    sys.exit({"check": check, "focused": focused, "dump": dump}[command]())
