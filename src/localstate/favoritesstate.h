@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QVariantList>
 
 #include <optional>
 
@@ -12,6 +13,7 @@
 class FavoritesState
 {
     Q_GADGET
+    Q_PROPERTY(QVariantList favoriteIds READ favoriteIdList CONSTANT)
     Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT)
     Q_PROPERTY(QString error READ errorText CONSTANT)
 
@@ -40,5 +42,13 @@ public:
     }
 
     [[nodiscard]] QString errorText() const { return error.value_or(QString()); }
+    [[nodiscard]] QVariantList favoriteIdList() const
+    {
+        QVariantList ids;
+        ids.reserve(favoriteIds.size());
+        for (qint64 id : favoriteIds)
+            ids.append(id);
+        return ids;
+    }
 };
 Q_DECLARE_METATYPE(FavoritesState)

@@ -13,10 +13,12 @@ Rectangle {
     // Moves to the next or previous tab and keeps the keyboard focus on it.
     function step(delta) {
         const next = (currentIndex + delta + destinations.length) % destinations.length
-        selected(next)
+        // The focus moves first: the tab it leaves then drops out of the
+        // Tab chain without holding the focus.
         const item = tabs.itemAt(next)
         if (item)
             item.forceActiveFocus(Qt.TabFocusReason)
+        selected(next)
     }
 
     readonly property var destinations: [

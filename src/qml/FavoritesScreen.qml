@@ -131,6 +131,7 @@ Item {
             interactive: screen.dragIndex < 0
             activeFocusOnTab: true
             keyNavigationEnabled: true
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             Accessible.role: Accessible.List
             Accessible.name: "Favorites"
             moveDisplaced: Transition {

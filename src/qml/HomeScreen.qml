@@ -14,7 +14,7 @@ Page {
     // Cleared when the screen goes away, so late answers are dropped.
     property bool mounted: true
 
-    Component.onDestruction: mounted = false
+    Component.onDestruction: home.mounted = false
 
     signal openSearch
     signal openPlayer

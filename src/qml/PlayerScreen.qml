@@ -26,7 +26,7 @@ Page {
     readonly property string titleText: metadata !== null && metadata.hasTitle ? metadata.title : "Now Playing"
     readonly property string artistText: metadata !== null ? metadata.artist : ""
 
-    Component.onDestruction: mounted = false
+    Component.onDestruction: screen.mounted = false
     Component.onCompleted: closeButton.forceActiveFocus()
 
     objectName: "playerScreen"

@@ -68,7 +68,7 @@ StackView {
     Keys.onSpacePressed: App.player.togglePlayback()
 
     Shortcut {
-        sequences: [StandardKey.Back, "Esc", "Alt+Left"]
+        sequences: ["Esc", "Alt+Left", "Back"]
         enabled: stack.depth > 1 && !stack.busy
         onActivated: stack.closePage()
     }

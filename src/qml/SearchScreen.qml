@@ -17,7 +17,6 @@ Page {
     property string error
     // The text whose answer the screen waits for.
     property string pending
-    property bool mounted: true
 
     // "loading", "error", "prompt", "results" or "empty".
     readonly property string mode: isLoading ? "loading"
@@ -27,7 +26,6 @@ Page {
 
     objectName: "searchScreen"
     Accessible.name: "Search"
-    Component.onDestruction: mounted = false
     // The field takes the keyboard once the first frame is up.
     Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
@@ -41,17 +39,18 @@ Page {
         }
         isLoading = true
         error = ""
-        App.search(text).then(function(answer) {
-            if (!screen.mounted || answer.text !== screen.pending)
+        App.search(text)
+    }
+
+    Connections {
+        target: App
+        function onSearchAnswered(text, ok, stations, error) {
+            if (text !== screen.pending)
                 return
             screen.isLoading = false
-            if (answer.ok) {
-                screen.results = answer.stations
-            } else {
-                screen.error = answer.error
-                screen.results = []
-            }
-        })
+            screen.results = ok ? stations : []
+            screen.error = ok ? "" : error
+        }
     }
 
     background: Rectangle { color: Theme.background }

@@ -124,81 +124,85 @@ Item {
         color: Theme.raised
     }
 
-    Dialog {
+    // The confirmation: a plain popup with its column, so that the wrapped
+    // text sizes it once rather than in a loop.
+    Popup {
         id: confirm
+
+        readonly property string title: "Clear favorites?"
 
         objectName: "clearDialog"
         parent: Overlay.overlay
-        anchors.centerIn: parent
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
         width: Math.min(parent ? parent.width - 48 : 320, 360)
+        padding: 24
+        bottomPadding: 16
         modal: true
+        focus: true
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        title: "Clear favorites?"
         onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 
         background: Rectangle {
             color: Theme.surface
             radius: 28
         }
-        header: Text {
-            width: confirm.width
-            text: confirm.title
-            color: Theme.text
-            font.pixelSize: 22
-            leftPadding: 24
-            rightPadding: 24
-            topPadding: 24
-            wrapMode: Text.Wrap
-        }
-        contentItem: Text {
-            text: "This will remove all stations from your favorites list. This action cannot be undone."
-            color: Theme.secondaryText
-            font.pixelSize: 14
-            wrapMode: Text.Wrap
-        }
-        footer: Item {
-            implicitHeight: 64
 
-        Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.top: parent.top
-            anchors.topMargin: 8
-            layoutDirection: Qt.RightToLeft
-            spacing: 8
+        contentItem: Column {
+            spacing: 16
 
-            Button {
-                id: clearButton
+            Text {
+                width: parent.width
+                text: confirm.title
+                color: Theme.text
+                font.pixelSize: 22
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                width: parent.width
+                text: "This will remove all stations from your favorites list. This action cannot be undone."
+                color: Theme.secondaryText
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
 
-                objectName: "confirmClearButton"
-                flat: true
-                text: "Clear"
-                font.capitalization: Font.MixedCase
-                Material.foreground: Theme.error
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: {
-                    App.favorites.clearAll()
-                    confirm.close()
-                    screen.toastRequested("Favorites cleared", 4000)
+                Button {
+                    id: cancelButton
+
+                    objectName: "cancelButton"
+                    flat: true
+                    text: "Cancel"
+                    font.capitalization: Font.MixedCase
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: confirm.close()
+
+                    FocusRing { radius: 8 }
                 }
+                Button {
+                    id: clearButton
 
-                FocusRing { radius: 8 }
+                    objectName: "confirmClearButton"
+                    flat: true
+                    text: "Clear"
+                    font.capitalization: Font.MixedCase
+                    Material.foreground: Theme.error
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: {
+                        App.favorites.clearAll()
+                        confirm.close()
+                        screen.toastRequested("Favorites cleared", 4000)
+                    }
+
+                    FocusRing { radius: 8 }
+                }
             }
-            Button {
-                id: cancelButton
-
-                objectName: "cancelButton"
-                flat: true
-                text: "Cancel"
-                font.capitalization: Font.MixedCase
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: confirm.close()
-
-                FocusRing { radius: 8 }
-            }
-        }
         }
     }
 }

@@ -115,6 +115,7 @@ Item {
         // One stop of the Tab chain; the arrows move along the rows.
         activeFocusOnTab: true
         keyNavigationEnabled: true
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Accessible.role: Accessible.List
         Accessible.name: "Stations"
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace {
 
@@ -21,23 +22,6 @@ QCoro::Task<QVariant> fetchStation(ApiService *api, qint64 stationId)
 {
     const std::optional<RadioStation> station = co_await api->getStationById(stationId);
     co_return station ? QVariant::fromValue(*station) : QVariant();
-}
-
-QCoro::Task<QVariant> runSearch(ApiService *api, QString text)
-{
-    const ApiResponse<QList<RadioStation>> response = co_await api->getStations({.search = text});
-    QVariantList stations;
-    if (response.ok()) {
-        stations.reserve(response.data->size());
-        for (const RadioStation &station : *response.data)
-            stations.append(QVariant::fromValue(station));
-    }
-    co_return QVariantMap{
-        {QStringLiteral("text"), text},
-        {QStringLiteral("ok"), response.ok()},
-        {QStringLiteral("stations"), stations},
-        {QStringLiteral("error"), response.ok() ? QString() : response.error.value_or(QString())},
-    };
 }
 
 QCoro::Task<QVariant> sendVote(VotesNotifier *votes, qint64 stationId)
@@ -170,9 +154,27 @@ QCoro::QmlTask AppBridge::stationById(qint64 stationId)
     return fetchStation(m_providers->api(), stationId);
 }
 
-QCoro::QmlTask AppBridge::search(const QString &text)
+void AppBridge::search(const QString &text)
 {
-    return runSearch(m_providers->api(), text);
+    runSearch(text);
+}
+
+QCoro::Task<> AppBridge::runSearch(QString text)
+{
+    QPointer<AppBridge> self(this);
+    // A named query, not a braced temporary inside the co_await: GCC 12
+    // destroys such a temporary twice, which freed the field's text early.
+    const StationQuery query{.search = text};
+    const ApiResponse<QList<RadioStation>> response = co_await m_providers->api()->getStations(query);
+    if (!self)
+        co_return;
+    QVariantList stations;
+    if (response.ok()) {
+        stations.reserve(response.data->size());
+        for (const RadioStation &station : *response.data)
+            stations.append(QVariant::fromValue(station));
+    }
+    Q_EMIT searchAnswered(text, response.ok(), stations, response.ok() ? QString() : response.error.value_or(QString()));
 }
 
 void AppBridge::copyLink(const RadioStation &station)

@@ -70,9 +70,9 @@ public:
     Q_INVOKABLE QCoro::QmlTask vote(qint64 stationId);
     // Resolves to the station, or to nothing when the server has none.
     Q_INVOKABLE QCoro::QmlTask stationById(qint64 stationId);
-    // One search of the catalogue by text, page 1 with no other choice.
-    // Resolves to { text, ok, stations, error }, text being the one searched.
-    Q_INVOKABLE QCoro::QmlTask search(const QString &text);
+    // One search of the catalogue by text, page 1 with no other choice;
+    // searchAnswered tells the answer, with the text it was asked for.
+    Q_INVOKABLE void search(const QString &text);
     // Puts the station's share text on the clipboard.
     Q_INVOKABLE void copyLink(const RadioStation &station);
 
@@ -91,7 +91,12 @@ public:
     // Logs a console line exactly as given.
     Q_INVOKABLE void log(const QString &line) const;
 
+Q_SIGNALS:
+    void searchAnswered(const QString &text, bool ok, const QVariantList &stations, const QString &error);
+
 private:
+    QCoro::Task<> runSearch(QString text);
+
     ScreenProviders *m_providers;
     StationImageProvider *m_images;
     StationListModel *m_stationList = nullptr;

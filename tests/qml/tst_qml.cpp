@@ -12,6 +12,9 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -74,6 +77,19 @@ private:
 
 } // namespace
 
+// Presses keys that QTest's own key clicks cannot name, such as the media
+// keys, through the window system's path, so window shortcuts see them.
+class KeyPresser : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void click(QQuickItem *item, int key)
+    {
+        QTest::sendKeyEvent(QTest::Click, item->window(), Qt::Key(key), QString(), Qt::NoModifier);
+    }
+};
+
 // Stands in for the user's browser: remembers the last address opened.
 class UrlRecorder : public QObject
 {
@@ -120,6 +136,7 @@ public Q_SLOTS:
         engine->addImageProvider(QStringLiteral("station"), images);
         AppBridge::attach(engine, m_scope.get(), images);
         engine->rootContext()->setContextProperty(QStringLiteral("Browser"), &m_browser);
+        engine->rootContext()->setContextProperty(QStringLiteral("KeyPresser"), &m_keys);
     }
 
     void cleanupTestCase()
@@ -134,6 +151,7 @@ private:
     std::unique_ptr<CatalogueServer> m_server;
     std::unique_ptr<ProviderScope> m_scope;
     UrlRecorder m_browser;
+    KeyPresser m_keys;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tavuro_qml, Setup)

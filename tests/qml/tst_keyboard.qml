@@ -1,0 +1,179 @@
+import QtQuick
+import QtTest
+import Tavuro
+
+// The app's page stack driven from the keyboard alone, with the real App:
+// Ctrl+F, Escape, Alt+Left and Back, Space, the media keys, the tabs, and a
+// search whose chosen result plays.
+TestCase {
+    id: test
+
+    name: "Keyboard"
+    width: 400
+    height: 700
+    visible: true
+    when: windowShown
+
+    Component {
+        id: routerComponent
+
+        Router {
+            width: 400
+            height: 700
+        }
+    }
+
+    function makeRouter() {
+        const router = createTemporaryObject(routerComponent, test)
+        router.forceActiveFocus()
+        // The home screen reloads the first page as it starts; its rows are
+        // made anew when that page is in.
+        wait(50)
+        tryVerify(() => App.stations.state.count > 0 && !App.stations.state.isLoading, 5000)
+        return router
+    }
+
+    function waitIdle(router) {
+        tryVerify(() => !router.busy, 2000)
+    }
+
+    function test_ctrlFOpensSearchAndEscapeClosesIt_data() {
+        return [
+            { tag: "Escape", key: Qt.Key_Escape, modifiers: Qt.NoModifier },
+            { tag: "Alt+Left", key: Qt.Key_Left, modifiers: Qt.AltModifier },
+            { tag: "Back", key: Qt.Key_Back, modifiers: Qt.NoModifier }
+        ]
+    }
+
+    function test_ctrlFOpensSearchAndEscapeClosesIt(data) {
+        const router = makeRouter()
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        waitIdle(router)
+        compare(router.depth, 2)
+        compare(router.currentItem.objectName, "searchScreen")
+        tryVerify(() => findChild(router.currentItem, "searchField").activeFocus)
+        keyClick(data.key, data.modifiers)
+        waitIdle(router)
+        compare(router.depth, 1)
+    }
+
+    function test_searchTypeChooseAndHear() {
+        const router = makeRouter()
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        waitIdle(router)
+        const search = router.currentItem
+        tryVerify(() => findChild(search, "searchField").activeFocus)
+        for (const c of "AAC")
+            keyClick(c)
+        tryCompare(search, "mode", "results", 3000)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => App.player.state.station.name === "Radio AAC", 3000)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        waitIdle(router)
+        compare(router.depth, 1, "choosing a result went back home")
+    }
+
+    function test_spaceTogglesPlayUnlessATextFieldHasTheFocus() {
+        const router = makeRouter()
+        let station = null
+        App.stationById(1000).then((s) => station = s)
+        tryVerify(() => station !== null)
+        App.play(station)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        router.currentItem.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        tryCompare(App.player.state, "playbackState", "paused", 3000)
+        keyClick(Qt.Key_Space)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        waitIdle(router)
+        tryVerify(() => findChild(router.currentItem, "searchField").activeFocus)
+        keyClick(Qt.Key_Space)
+        wait(200)
+        compare(App.player.state.playbackState, "playing", "the field took the space")
+        compare(findChild(router.currentItem, "searchField").text, " ")
+    }
+
+    function test_mediaKeys() {
+        const router = makeRouter()
+        const keyClick = (key) => KeyPresser.click(router, key)
+        let station = null
+        App.stationById(1001).then((s) => station = s)
+        tryVerify(() => station !== null)
+        App.play(station)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        keyClick(Qt.Key_MediaPause)
+        tryCompare(App.player.state, "playbackState", "paused", 3000)
+        keyClick(Qt.Key_MediaPlay)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        keyClick(Qt.Key_MediaTogglePlayPause)
+        tryCompare(App.player.state, "playbackState", "paused", 3000)
+        keyClick(Qt.Key_MediaStop)
+        tryVerify(() => App.player.state.playbackState === "stopped" || App.player.state.playbackState === "idle", 3000)
+        keyClick(Qt.Key_MediaPlay)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+    }
+
+    function test_tabsMoveWithTheArrowKeys() {
+        const router = makeRouter()
+        const home = router.currentItem
+        const stationsTab = findChild(home, "tabStations")
+        stationsTab.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Right)
+        compare(home.selectedTab, 1)
+        verify(findChild(home, "tabFavorites").activeFocus)
+        keyClick(Qt.Key_Right)
+        compare(home.selectedTab, 2)
+        keyClick(Qt.Key_Right)
+        compare(home.selectedTab, 0, "wraps around")
+        keyClick(Qt.Key_Left)
+        compare(home.selectedTab, 2)
+    }
+
+    function test_miniPlayerOpensThePlayerAndEscapeClosesIt() {
+        const router = makeRouter()
+        let station = null
+        App.stationById(1002).then((s) => station = s)
+        tryVerify(() => station !== null)
+        App.play(station)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        const mini = findChild(router.currentItem, "miniPlayerStation")
+        tryVerify(() => mini.visible)
+        mini.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        waitIdle(router)
+        compare(router.currentItem.objectName, "playerScreen")
+        // Tab reaches the play button, Space pauses.
+        const playPause = findChild(router.currentItem, "playPauseButton")
+        for (let i = 0; i < 12 && !playPause.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(playPause.activeFocus, "Tab reached the play button")
+        keyClick(Qt.Key_Space)
+        tryCompare(App.player.state, "playbackState", "paused", 3000)
+        keyClick(Qt.Key_Escape)
+        waitIdle(router)
+        compare(router.depth, 1)
+    }
+
+    function test_rowButtonsAreReachedWithTheArrows() {
+        const router = makeRouter()
+        const view = findChild(router.currentItem, "stationsView")
+        tryVerify(() => view.visible && view.count > 0)
+        view.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => view.currentItem !== null)
+        const first = view.currentItem
+        verify(first.activeFocus)
+        keyClick(Qt.Key_Right)
+        const vote = findChild(first, "voteButton")
+        const copy = findChild(first, "copyLinkButton")
+        verify(vote.activeFocus || copy.activeFocus, "Right went into the row")
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        verify(findChild(first, "favoriteButton").activeFocus)
+        compare(findChild(first, "favoriteButton").Accessible.name.indexOf("favorites") > 0, true)
+        keyClick(Qt.Key_Down)
+        compare(view.currentIndex, 1, "Down goes on to the next row")
+    }
+}

@@ -1,0 +1,378 @@
+import QtQuick
+import QtTest
+import Tavuro
+
+// The player, search, favourites and settings screens against the real App
+// and the in-process catalogue server: what each shows in each state, and
+// that each action reaches the controller behind it.
+TestCase {
+    id: test
+
+    name: "Screens"
+    width: 400
+    height: 700
+    visible: true
+    when: windowShown
+
+    Component { id: playerComponent; PlayerScreen { width: 400; height: 700 } }
+    Component { id: searchComponent; SearchScreen { width: 400; height: 700 } }
+    Component { id: favoritesComponent; FavoritesScreen { width: 400; height: 700 } }
+    Component { id: settingsComponent; SettingsScreen { width: 400; height: 700 } }
+
+    SignalSpy { id: spy }
+    SignalSpy { id: otherSpy }
+
+    function station(id) {
+        let found = null
+        App.stationById(id).then((s) => found = s)
+        tryVerify(() => found !== null, 3000, "station " + id)
+        return found
+    }
+
+    function playAndWait(id) {
+        const s = station(id)
+        App.play(s)
+        tryVerify(() => App.player.state.station.id === id && App.player.state.playbackState === "playing", 5000)
+        return s
+    }
+
+    function setFavorites(ids) {
+        App.favorites.clearAll()
+        tryVerify(() => App.favorites.state.favoriteIds.length === 0 && App.favoriteList.count === 0, 3000)
+        for (const id of ids) {
+            App.favorites.toggle(id)
+            tryVerify(() => App.favorites.state.favoriteIds.indexOf(id) >= 0, 3000)
+        }
+        tryVerify(() => App.favoriteList.count === ids.length && !App.favorites.state.isLoading, 5000)
+    }
+
+    // Points a spy at a signal; the name is cleared first, so the old name is
+    // never looked up on the new target.
+    function watch(which, target, signalName) {
+        which.signalName = ""
+        which.target = target
+        which.signalName = signalName
+        which.clear()
+    }
+
+    function favoriteRowIds(view) {
+        view.forceLayout()
+        const ids = []
+        for (let i = 0; i < view.count; ++i)
+            ids.push(view.itemAtIndex(i).station.id)
+        return ids
+    }
+
+    function listFavoriteIds() {
+        const ids = []
+        for (const id of App.favorites.state.favoriteIds)
+            ids.push(id)
+        return ids
+    }
+
+    // Player screen
+
+    function test_playerShowsTheStationAndItsControlsWork() {
+        const s = playAndWait(1000)
+        const screen = createTemporaryObject(playerComponent, test)
+        compare(findChild(screen, "stationName").text, s.name)
+        verify(findChild(screen, "closeButton").activeFocus, "the close button has the keyboard")
+
+        const playPause = findChild(screen, "playPauseButton")
+        compare(playPause.Accessible.name, "Pause")
+        mouseClick(playPause)
+        tryCompare(App.player.state, "playbackState", "paused")
+        compare(playPause.Accessible.name, "Play")
+        mouseClick(playPause)
+        tryCompare(App.player.state, "playbackState", "playing")
+
+        mouseClick(findChild(screen, "stopButton"))
+        tryVerify(() => App.player.state.playbackState === "stopped" || App.player.state.playbackState === "idle")
+        compare(App.player.state.station.id, s.id, "the stopped station stays")
+
+        watch(spy, screen, "back")
+        mouseClick(findChild(screen, "closeButton"))
+        compare(spy.count, 1)
+    }
+
+    function test_muteButtonGoesToZeroAndBackToSeventy() {
+        playAndWait(1001)
+        App.player.changeVolume(0.45)
+        tryCompare(App.player.state, "volume", 0.45)
+        const screen = createTemporaryObject(playerComponent, test)
+        const mute = findChild(screen, "muteButton")
+        compare(mute.iconName, "volume_up")
+        mouseClick(mute)
+        tryCompare(App.player.state, "volume", 0)
+        compare(mute.iconName, "volume_off")
+        mouseClick(mute)
+        tryCompare(App.player.state, "volume", 0.7)
+    }
+
+    function test_playerTopBarActions() {
+        const s = playAndWait(1002)
+        App.favorites.clearAll()
+        tryVerify(() => App.favorites.state.favoriteIds.length === 0)
+        const screen = createTemporaryObject(playerComponent, test)
+        watch(spy, screen, "toastRequested")
+
+        const favorite = findChild(screen, "favoriteButton")
+        compare(favorite.accessibleName, "Add to favorites")
+        mouseClick(favorite)
+        tryVerify(() => App.favorites.state.favoriteIds.indexOf(s.id) >= 0)
+        compare(favorite.accessibleName, "Remove from favorites")
+        mouseClick(favorite)
+        tryVerify(() => App.favorites.state.favoriteIds.indexOf(s.id) < 0)
+
+        mouseClick(findChild(screen, "copyLinkButton"))
+        compare(spy.signalArguments[0][0], "Link copied to clipboard!")
+
+        const vote = findChild(screen, "voteButton")
+        verify(vote.enabled)
+        mouseClick(vote)
+        tryCompare(spy, "count", 2, 5000)
+        compare(spy.signalArguments[1][0], "Thanks for voting!")
+        tryVerify(() => !vote.enabled)
+        compare(vote.iconName, "thumb_up")
+    }
+
+    function test_titleLines() {
+        const screen = createTemporaryObject(playerComponent, test)
+        const title = findChild(screen, "titleText")
+        const artist = findChild(screen, "artistText")
+        if (!App.player.state.hasMetadata) {
+            compare(title.text, "Now Playing")
+            verify(!artist.visible)
+        } else {
+            compare(title.text, App.player.state.metadata.hasTitle ? App.player.state.metadata.title : "Now Playing")
+            compare(artist.visible, App.player.state.metadata.artist !== "")
+        }
+    }
+
+    // Search screen
+
+    function test_searchStartsWithThePromptAndTheFieldFocused() {
+        const screen = createTemporaryObject(searchComponent, test)
+        const field = findChild(screen, "searchField")
+        tryVerify(() => field.activeFocus)
+        compare(screen.mode, "prompt")
+        verify(!findChild(screen, "clearButton").visible)
+    }
+
+    function test_typingSearchesEachTimeAndShowsTheAnswer() {
+        const screen = createTemporaryObject(searchComponent, test)
+        const field = findChild(screen, "searchField")
+        tryVerify(() => field.activeFocus)
+        keyClick("O")
+        verify(screen.isLoading, "one letter searches at once")
+        keyClick("p"); keyClick("u"); keyClick("s")
+        tryCompare(screen, "mode", "results", 3000)
+        compare(screen.results.length, 1)
+        compare(screen.results[0].name, "Radio Opus")
+        verify(findChild(screen, "clearButton").visible)
+
+        keyClick(Qt.Key_Return)
+        verify(screen.isLoading, "Enter searches again")
+        tryCompare(screen, "mode", "results", 3000)
+
+        mouseClick(findChild(screen, "clearButton"))
+        compare(screen.mode, "prompt")
+        compare(field.text, "")
+        verify(!findChild(screen, "clearButton").visible)
+    }
+
+    function test_noMatchNamesTheText() {
+        const screen = createTemporaryObject(searchComponent, test)
+        tryVerify(() => findChild(screen, "searchField").activeFocus)
+        keyClick("z"); keyClick("q"); keyClick("x")
+        tryCompare(screen, "mode", "empty", 3000)
+        compare(findChild(screen, "emptyText").text, "No stations found for \"zqx\"")
+    }
+
+    function test_blanksAreSearchedAsTyped() {
+        const screen = createTemporaryObject(searchComponent, test)
+        tryVerify(() => findChild(screen, "searchField").activeFocus)
+        keyClick(Qt.Key_Space)
+        compare(screen.pending, " ")
+        verify(screen.isLoading)
+        tryVerify(() => !screen.isLoading, 3000)
+    }
+
+    function test_anAnswerToATextTypedOverIsDropped() {
+        const screen = createTemporaryObject(searchComponent, test)
+        const field = findChild(screen, "searchField")
+        tryVerify(() => field.activeFocus)
+        keyClick("R")
+        // Cleared before the answer for "R" is back: it must not land.
+        mouseClick(findChild(screen, "clearButton"))
+        wait(500)
+        compare(screen.results.length, 0)
+        compare(screen.mode, "prompt")
+        verify(!screen.isLoading)
+    }
+
+    function test_choosingAResultHandsTheStationOn() {
+        const screen = createTemporaryObject(searchComponent, test)
+        tryVerify(() => findChild(screen, "searchField").activeFocus)
+        for (const c of "Opus")
+            keyClick(c)
+        tryCompare(screen, "mode", "results", 3000)
+        watch(spy, screen, "stationChosen")
+        // From the keyboard: down into the results, Enter on the first.
+        keyClick(Qt.Key_Down)
+        const view = findChild(screen, "resultsView")
+        verify(view.activeFocus)
+        keyClick(Qt.Key_Return)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0].name, "Radio Opus")
+    }
+
+    // Favourites screen
+
+    function test_noFavoritesShowsTheEmptyState() {
+        setFavorites([])
+        const screen = createTemporaryObject(favoritesComponent, test)
+        compare(screen.mode, "empty")
+        verify(findChild(screen, "emptyState").visible)
+        verify(!findChild(screen, "favoritesSpinner").visible)
+    }
+
+    function test_favoritesListInTheUsersOrderAndPlayByClick() {
+        setFavorites([1003, 1001, 1002])
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const view = findChild(screen, "favoritesView")
+        tryCompare(screen, "mode", "list")
+        tryCompare(view, "count", 3)
+        compare(favoriteRowIds(view), [1003, 1001, 1002])
+        verify(findChild(view.itemAtIndex(0), "dragHandle").visible, "rows show their drag handle")
+        mouseClick(view.itemAtIndex(1), 100, 36)
+        tryVerify(() => App.player.state.station.id === 1001, 3000)
+    }
+
+    function test_dragByTheHandleReorders() {
+        setFavorites([1003, 1001, 1002])
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const view = findChild(screen, "favoritesView")
+        tryCompare(screen, "mode", "list")
+        watch(spy, App.favoriteList, "modelReset")
+        watch(otherSpy, App.favoriteList, "rowsMoved")
+
+        // The first row's handle, dragged down past the last row.
+        const handle = findChild(view.itemAtIndex(0), "dragHandle")
+        mousePress(handle, 14, 24)
+        for (let dy = 10; dy <= 150; dy += 10)
+            mouseMove(handle, 14, 24 + dy)
+        mouseRelease(handle, 14, 24 + 150)
+        tryVerify(() => String(listFavoriteIds()) === String([1001, 1002, 1003]), 3000)
+        tryVerify(() => String(favoriteRowIds(view)) === String([1001, 1002, 1003]), 5000)
+        compare(spy.count, 0, "the list was not reset")
+        verify(otherSpy.count > 0, "rows moved")
+    }
+
+    function test_ctrlArrowsMoveTheFocusedFavorite() {
+        setFavorites([1003, 1001, 1002])
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const view = findChild(screen, "favoritesView")
+        tryCompare(screen, "mode", "list")
+        view.forceActiveFocus(Qt.TabFocusReason)
+        view.currentIndex = 0
+        keyClick(Qt.Key_Down, Qt.ControlModifier)
+        tryVerify(() => String(favoriteRowIds(view)) === String([1001, 1003, 1002]), 5000)
+        compare(view.currentItem.station.id, 1003, "the focus moved with the station")
+        keyClick(Qt.Key_Up, Qt.ControlModifier)
+        tryVerify(() => String(favoriteRowIds(view)) === String([1003, 1001, 1002]), 5000)
+    }
+
+    function test_removingTheLastHeartShowsTheEmptyState() {
+        setFavorites([1004])
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const view = findChild(screen, "favoritesView")
+        tryCompare(screen, "mode", "list")
+        mouseClick(findChild(view.itemAtIndex(0), "favoriteButton"))
+        tryCompare(screen, "mode", "empty", 5000)
+    }
+
+    // Settings screen
+
+    function test_switchFollowsTheStoredSetting() {
+        const screen = createTemporaryObject(settingsComponent, test)
+        const row = findChild(screen, "playOnStartRow")
+        tryVerify(() => App.settings.state.playOnStart === row.checked)
+        const before = row.checked
+        mouseClick(row)
+        tryVerify(() => App.settings.state.playOnStart === !before, 3000)
+        compare(row.checked, !before)
+        row.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => App.settings.state.playOnStart === before, 3000)
+    }
+
+    function test_desktopSwitchesReachTheController_data() {
+        return [
+            { tag: "minimize to tray", row: "minimizeToTrayRow", field: "minimizeToTray" },
+            { tag: "close to tray", row: "closeToTrayRow", field: "closeToTray" }
+        ]
+    }
+
+    function test_desktopSwitchesReachTheController(data) {
+        const screen = createTemporaryObject(settingsComponent, test)
+        const row = findChild(screen, data.row)
+        const before = App.settings.state[data.field]
+        mouseClick(row)
+        tryVerify(() => App.settings.state[data.field] === !before, 3000)
+        mouseClick(row)
+        tryVerify(() => App.settings.state[data.field] === before, 3000)
+    }
+
+    function test_desktopSectionNamesThisSystem() {
+        const screen = createTemporaryObject(settingsComponent, test)
+        const row = findChild(screen, "autostartRow")
+        compare(row.title, App.onWindows ? "Start with Windows" : "Start at login")
+        compare(findChild(screen, "serverRow").trailing, App.baseUrl)
+    }
+
+    function test_clearFavoritesAsksFirst() {
+        setFavorites([1005, 1006])
+        const screen = createTemporaryObject(settingsComponent, test)
+        const dialog = findChild(screen, "clearDialog")
+        watch(spy, screen, "toastRequested")
+
+        mouseClick(findChild(screen, "clearFavoritesRow"))
+        tryVerify(() => dialog.opened)
+        mouseClick(findChild(dialog.contentItem, "cancelButton"))
+        tryVerify(() => !dialog.visible)
+        compare(App.favorites.state.favoriteIds.length, 2, "Cancel keeps them")
+
+        mouseClick(findChild(screen, "clearFavoritesRow"))
+        tryVerify(() => dialog.opened)
+        mouseClick(test, 5, 5)
+        tryVerify(() => !dialog.visible)
+        compare(App.favorites.state.favoriteIds.length, 2, "a click outside keeps them")
+        compare(spy.count, 0)
+
+        mouseClick(findChild(screen, "clearFavoritesRow"))
+        tryVerify(() => dialog.opened)
+        mouseClick(findChild(dialog.contentItem, "confirmClearButton"))
+        tryVerify(() => !dialog.visible)
+        tryVerify(() => App.favorites.state.favoriteIds.length === 0 && App.favoriteList.count === 0, 3000)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], "Favorites cleared")
+        compare(spy.signalArguments[0][1], 4000)
+
+        // With nothing left to clear, it still says so.
+        mouseClick(findChild(screen, "clearFavoritesRow"))
+        tryVerify(() => dialog.opened)
+        mouseClick(findChild(dialog.contentItem, "confirmClearButton"))
+        compare(spy.count, 2)
+    }
+
+    function test_madeByOpensTheMakersSite() {
+        const screen = createTemporaryObject(settingsComponent, test)
+        const row = findChild(screen, "madeByRow")
+        const view = findChild(screen, "settingsView")
+        view.positionViewAtEnd()
+        waitForRendering(view)
+        mouseClick(row)
+        tryCompare(Browser, "last", "https://tavuro.app")
+    }
+}
