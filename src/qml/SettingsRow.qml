@@ -17,6 +17,7 @@ ItemDelegate {
     width: ListView.view ? ListView.view.width : implicitWidth
     leftPadding: 16
     rightPadding: 16
+    // Delegates take no focus by default; actions and links must.
     focusPolicy: kind === "info" ? Qt.NoFocus : Qt.StrongFocus
     hoverEnabled: kind !== "info"
     down: kind === "info" ? false : undefined

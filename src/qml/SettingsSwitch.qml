@@ -5,52 +5,78 @@ import Tavuro
 
 // A settings row with a switch: title, subtitle, and the stored value. A
 // change is asked for; the switch moves once the setting has been stored.
-SwitchDelegate {
+// The switch itself takes the keyboard and carries the row's name, so a
+// screen reader hears a check box with its state.
+ItemDelegate {
     id: row
 
     property string title
     property string subtitle
     property bool value: false
+    readonly property alias isOn: toggle.checked
 
     signal changeRequested(bool value)
 
     width: ListView.view ? ListView.view.width : implicitWidth
     leftPadding: 16
     rightPadding: 16
-    text: title
-    checked: value
-    Accessible.description: subtitle
-    Material.accent: Theme.primary
-    Keys.onReturnPressed: toggle()
-    Keys.onEnterPressed: toggle()
-    onToggled: {
-        const wanted = checked
-        checked = Qt.binding(() => row.value)
-        row.changeRequested(wanted)
-    }
+    focusPolicy: Qt.NoFocus
+    Accessible.ignored: true
+    onClicked: row.changeRequested(!row.value)
 
-    contentItem: Column {
-        rightPadding: row.indicator.width + row.spacing
-        spacing: 2
+    contentItem: Item {
+        implicitHeight: Math.max(texts.implicitHeight, toggle.implicitHeight)
 
-        Text {
-            width: parent.width - parent.rightPadding
-            text: row.title
-            color: Theme.text
-            font.pixelSize: 16
-            elide: Text.ElideRight
+        Column {
+            id: texts
+
+            anchors.left: parent.left
+            anchors.right: toggle.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                width: parent.width
+                text: row.title
+                color: Theme.text
+                font.pixelSize: 16
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: row.subtitle
+                color: Theme.secondaryText
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
         }
-        Text {
-            width: parent.width - parent.rightPadding
-            text: row.subtitle
-            color: Theme.secondaryText
-            font.pixelSize: 12
-            wrapMode: Text.Wrap
+
+        Switch {
+            id: toggle
+
+            objectName: "toggle"
+            anchors.right: parent.right
+            anchors.rightMargin: -8
+            anchors.verticalCenter: parent.verticalCenter
+            checked: row.value
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: row.title
+            Accessible.description: row.subtitle
+            Material.accent: Theme.primary
+            Keys.onReturnPressed: toggle.toggled()
+            Keys.onEnterPressed: toggle.toggled()
+            onToggled: {
+                // The stored value decides; the switch follows it.
+                checked = Qt.binding(() => row.value)
+                row.changeRequested(!row.value)
+            }
         }
     }
 
     FocusRing {
         anchors.margins: 2
         radius: 4
+        shown: toggle.visualFocus
     }
 }

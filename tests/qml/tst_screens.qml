@@ -297,12 +297,12 @@ TestCase {
     function test_switchFollowsTheStoredSetting() {
         const screen = createTemporaryObject(settingsComponent, test)
         const row = findChild(screen, "playOnStartRow")
-        tryVerify(() => App.settings.state.playOnStart === row.checked)
-        const before = row.checked
+        tryVerify(() => App.settings.state.playOnStart === row.isOn)
+        const before = row.isOn
         mouseClick(row)
         tryVerify(() => App.settings.state.playOnStart === !before, 3000)
-        compare(row.checked, !before)
-        row.forceActiveFocus(Qt.TabFocusReason)
+        compare(row.isOn, !before)
+        findChild(row, "toggle").forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Space)
         tryVerify(() => App.settings.state.playOnStart === before, 3000)
     }

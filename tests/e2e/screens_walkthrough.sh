@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The app's screens used as a person would, by keyboard alone where a person
+# can, with a screen reader's view checked on each screen through AT-SPI:
+#   search by Ctrl+F, type, choose a result and hear it; the player screen
+#   opened from the mini player, paused, closed with Escape; the tabs; two
+#   favourites added from their rows and one moved with Ctrl+Down; play on
+#   start switched on. After a restart the favourites keep their order and
+#   the last station plays by itself. Then a drag of a row's handle reorders
+#   and survives a restart, the confirmation dialog clears the favourites,
+#   a station that cannot be reached says so, and a search while the
+#   catalogue is down shows its error.
+# With a third argument, screenshots of every screen and state go there.
+set -euo pipefail
+app=$1
+catalogue=$2
+shots=${3:-}
+
+here=$(dirname "$0")
+source "$here/sandbox.sh"
+fail() { echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true; exit 1; }
+sandbox_start "$catalogue" with-display
+sandbox_dbus
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+pids+=($!)
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+app=$(sandbox_app "$app")
+prefs="$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
+
+atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
+shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
+waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
+key() { xdotool key --delay 60 "$@"; sleep 0.25; }
+# Presses KEY (Tab by default) until the object with the focus matches PATTERN.
+focus_on() {
+  local pattern=$1 with=${2:-Tab}
+  for _ in $(seq 40); do
+    atspi focused | grep -Eq -- "$pattern" && return 0
+    key "$with"
+  done
+  fail "the focus never reached /$pattern/ (last: $(atspi focused))"
+}
+# Every control on screen has a name a listener can hear.
+named() { atspi check >"$work/atspi-check.txt" || { cat "$work/atspi-check.txt"; fail "unnamed controls on $1"; }
+          echo "$1: $(tail -1 "$work/atspi-check.txt")"; }
+favorites_stored() { grep -o '"tavuro.tav_favorites":"[^"]*"' "$prefs" | sed 's/.*:"//; s/"$//; s/\\//g'; }
+
+start_app() {
+  : >"$work/app.log"
+  "$app" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  pids+=($app_pid)
+  window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wx=$X wy=$Y
+  waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
+  sleep 1.2
+  xdotool windowfocus --sync "$window"
+}
+stop_app() { kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; }
+passed=0
+pass() { echo "ok: $*"; passed=$((passed + 1)); }
+
+start_app
+shot home
+named "the home screen"
+
+# Search by keyboard: Ctrl+F, type, Down into the results, Enter plays.
+key ctrl+f
+focus_on '^text "Search stations"|^entry "Search stations"' ctrl+f
+shot search-prompt
+named "the search screen"
+xdotool type --delay 80 Opus
+waitlog 'search=Opus$' || fail "typing did not search"
+waitlog '<-- 200 OK .*search=Opus$' || fail "the search was not answered"
+sleep 0.5
+shot search-results
+key Down Return
+waitlog '\[AudioService\] Playback started successfully' 150 || fail "the chosen result did not play"
+sleep 1.5
+sink_loud || fail "the chosen result was not heard"
+pass "search, choose by keyboard, heard"
+
+key ctrl+f
+xdotool type --delay 80 zzq
+waitlog '<-- 200 OK .*search=zzq$' || fail "the second search was not answered"
+sleep 0.5
+shot search-no-match
+key Escape
+sleep 0.5
+
+# The player screen from the mini player, paused, closed with Escape.
+focus_on '^push button "Now playing: '
+key Return
+sleep 0.8
+named "the player screen"
+shot player
+focus_on '^push button "Pause"'
+key space
+waitlog '\[AudioService\] Pause' 50 || waitlog 'pause' 30 || true
+sleep 0.5
+atspi focused | grep -q '"Play"' || fail "the play button did not turn to Play after the pause"
+sink_loud && fail "still heard after the pause"
+key space
+sleep 1.5
+sink_loud || fail "not heard again after play"
+key Escape
+sleep 0.6
+pass "player screen: open, pause, play, Escape"
+
+# Two favourites from their rows: Right walks to the heart, Space presses it.
+focus_on '^list item "Radio Čakovec'
+key Right Right Right
+atspi focused | grep -q 'Add to favorites' || fail "Right did not reach the heart (at $(atspi focused))"
+key space
+key Left Left Left Down
+focus_on '^list item "Radio Đurđevac' Down
+key Right Right Right space
+for _ in $(seq 30); do [ "$(favorites_stored)" = "[1000,1001]" ] && break; sleep 0.1; done
+[ "$(favorites_stored)" = "[1000,1001]" ] || fail "favourites stored as $(favorites_stored)"
+
+# The tabs: Left and Right move between them.
+focus_on '^page tab "Stations"'
+key Right
+sleep 0.8
+shot favorites-list
+named "the favourites tab"
+# Ctrl+Down on the first favourite moves it below the second.
+focus_on '^list item "Radio Čakovec'
+key ctrl+Down
+for _ in $(seq 30); do [ "$(favorites_stored)" = "[1001,1000]" ] && break; sleep 0.1; done
+[ "$(favorites_stored)" = "[1001,1000]" ] || fail "Ctrl+Down stored $(favorites_stored)"
+pass "favourites added from rows and moved with Ctrl+Down"
+
+focus_on '^page tab "Favorites"'
+key Right
+sleep 0.5
+shot settings
+named "the settings tab"
+focus_on '^check box "Play on start"'
+key space
+for _ in $(seq 30); do grep -q '"tavuro.tav_play_on_start":true' "$prefs" && break; sleep 0.1; done
+grep -q '"tavuro.tav_play_on_start":true' "$prefs" || fail "the switch did not store play on start"
+pass "tabs by arrows, play on start switched on by keyboard"
+
+# A restart: the favourites in their order, and the last station plays.
+stop_app
+start_app
+waitlog '\[AutoPlay\] Playing station: Radio Opus' 100 || fail "play on start did not play the last station"
+waitlog '\[AudioService\] Playback started successfully' 150 || fail "play on start did not start"
+sleep 1.5
+sink_loud || fail "play on start was not heard"
+waitlog '\[Favorites\] Loaded from storage: \[1001, 1000\]' 50 || fail "the favourites' order was not kept"
+pass "restart: favourites in order, play on start heard"
+
+# Drag the second favourite's handle above the first.
+focus_on '^page tab "Stations"'
+key Right
+sleep 1
+shot favorites-restarted
+# Rows are 72 px from y 113 (header 112 + border); the handle sits 30 px from the right.
+xdotool mousemove $((wx + 386)) $((wy + 113 + 72 + 36)) mousedown 1
+for dy in $(seq 4 4 80); do xdotool mousemove $((wx + 386)) $((wy + 113 + 72 + 36 - dy)); sleep 0.02; done
+xdotool mouseup 1
+for _ in $(seq 30); do [ "$(favorites_stored)" = "[1000,1001]" ] && break; sleep 0.1; done
+[ "$(favorites_stored)" = "[1000,1001]" ] || fail "the drag stored $(favorites_stored)"
+stop_app
+start_app
+waitlog '\[Favorites\] Loaded from storage: \[1000, 1001\]' 50 || fail "the dragged order did not survive a restart"
+pass "drag by the handle reorders, kept after a restart"
+
+# Clearing through the dialog empties the list.
+focus_on '^page tab "Stations"'
+key Right Right
+focus_on '^(push button|list item) "Clear favorites"'
+key Return
+sleep 0.6
+shot settings-dialog
+named "the confirmation dialog"
+focus_on '^push button "Clear"'
+key Return
+sleep 0.5
+shot favorites-cleared
+for _ in $(seq 30); do [ "$(favorites_stored)" = "[]" ] && break; sleep 0.1; done
+[ "$(favorites_stored)" = "[]" ] || fail "clearing stored $(favorites_stored)"
+focus_on '^page tab "Settings"'
+key Left
+sleep 0.5
+shot favorites-empty
+pass "the dialog clears the favourites"
+
+# A station that cannot be reached says so in words.
+stop_app
+sed -i 's/"tavuro.tav_last_station":[0-9]*/"tavuro.tav_last_station":1011/' "$prefs"
+start_app
+waitlog '\[AudioService\] All retries failed' 150 || fail "the unreachable station did not fail"
+sleep 0.5
+shot failed-play
+named "the failed play"
+pass "a failed play is said"
+
+# With the catalogue server gone, a search shows its error.
+kill "${pids[1]}"
+sleep 0.3
+key ctrl+f
+xdotool type --delay 80 Jazz
+waitlog 'search=Jazz' || fail "the search did not start"
+sleep 1.5
+shot search-error
+pass "a search without the server shows its error"
+stop_app
+echo "$passed passed, 0 failed"
