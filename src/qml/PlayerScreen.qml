@@ -19,15 +19,15 @@ Page {
     readonly property bool isFavorite: favorite ? favorite.value : false
     readonly property bool hasVoted: voted ? voted.value : false
     readonly property string playback: playerState.playbackState
-    // Cleared when the screen closes, so a late vote shows nothing.
-    property bool mounted: true
+    // The screen is kept between openings; a vote that comes back after it
+    // was closed shows nothing.
+    readonly property bool shown: StackView.status === StackView.Active
 
     // "Now Playing" without a record or a title; an empty title stays empty.
     readonly property string titleText: metadata !== null && metadata.hasTitle ? metadata.title : "Now Playing"
     readonly property string artistText: metadata !== null ? metadata.artist : ""
 
-    Component.onDestruction: screen.mounted = false
-    Component.onCompleted: closeButton.forceActiveFocus()
+    StackView.onActivated: closeButton.forceActiveFocus()
 
     objectName: "playerScreen"
     Accessible.name: "Player"
@@ -63,7 +63,7 @@ Page {
                 onClicked: {
                     const id = screen.station.id
                     App.vote(id).then(function(accepted) {
-                        if (accepted && screen.mounted)
+                        if (accepted && screen.shown)
                             screen.toastRequested("Thanks for voting!")
                     })
                 }
@@ -100,17 +100,21 @@ Page {
             width: 280
             height: 280
 
-            // A soft shadow: a few rounded layers, each a little wider and fainter.
+            // A soft shadow below the picture: two rounded layers, the outer
+            // one wider and fainter. Drawn only where the picture does not
+            // cover it, as a border, so the frame blends no large areas.
             Repeater {
-                model: 4
+                model: 2
                 Rectangle {
                     required property int index
                     anchors.centerIn: parent
                     anchors.verticalCenterOffset: 8
-                    width: 280 + (index + 1) * 6
+                    width: 280 + (index + 1) * 10
                     height: width
-                    radius: 20 + (index + 1) * 3
-                    color: Qt.rgba(0, 0, 0, 0.16 - index * 0.035)
+                    radius: 20 + (index + 1) * 5
+                    color: "transparent"
+                    border.width: 8 + index * 5
+                    border.color: Qt.rgba(0, 0, 0, 0.22 - index * 0.1)
                 }
             }
 

@@ -17,14 +17,17 @@ StackView {
 
     focus: true
 
+    // Without animations (the window hidden), pages change at once.
+    readonly property int operation: Theme.animationsAllowed ? StackView.Transition : StackView.Immediate
+
     function openPage(component, routeKind) {
         route = routeKind
-        push(component)
+        push(component, {}, operation)
     }
 
     function closePage() {
         if (depth > 1)
-            pop()
+            pop(operation)
         // The home screen gets the keyboard back where it was.
         if (depth === 1)
             currentItem.forceActiveFocus()
@@ -35,9 +38,50 @@ StackView {
             openPage(searchScreen, "fadeScale")
     }
 
+    // The player screen is made once, ahead of need, and kept: it opens
+    // without being built each time. It is made in the background as soon
+    // as there is a station, which is when the mini player can open it.
+    property Item playerPage: null
+    property var playerIncubator: null
+
+    function preparePlayer() {
+        if (playerPage || playerIncubator)
+            return
+        const incubator = playerScreen.incubateObject(stack, { visible: false })
+        const settle = (status) => {
+            if (!stack) // the stack went away first
+                return
+            if (status === Component.Ready)
+                stack.playerPage = incubator.object
+            if (status !== Component.Loading)
+                stack.playerIncubator = null
+        }
+        if (incubator.status !== Component.Loading) {
+            settle(incubator.status)
+            return
+        }
+        playerIncubator = incubator
+        incubator.onStatusChanged = settle
+    }
+
+    function openPlayer() {
+        if (depth !== 1)
+            return
+        preparePlayer()
+        if (playerIncubator)
+            playerIncubator.forceCompletion()
+        route = "slideUp"
+        push(playerPage ? playerPage : playerScreen, {}, operation)
+    }
+
+    Connections {
+        target: App.player
+        function onStateChanged() { if (App.player.state.hasStation) stack.preparePlayer() }
+    }
+
     initialItem: HomeScreen {
         onOpenSearch: stack.openSearch()
-        onOpenPlayer: stack.openPage(playerScreen, "slideUp")
+        onOpenPlayer: stack.openPlayer()
         onToastRequested: (text, duration) => stack.toastRequested(text, duration)
     }
 

@@ -79,6 +79,10 @@ Page {
             anchors.right: clear.visible ? clear.left : parent.right
             anchors.rightMargin: clear.visible ? 0 : 16
             anchors.verticalCenter: parent.verticalCenter
+            topPadding: 0
+            bottomPadding: 0
+            height: parent.height
+            verticalAlignment: TextInput.AlignVCenter
             placeholderText: "Search stations..."
             placeholderTextColor: Theme.secondaryText
             color: Theme.text

@@ -22,8 +22,6 @@ Popup {
     closePolicy: Popup.NoAutoClose
     modal: false
     focus: false
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: label.text
     background: Rectangle {
         color: Theme.surface
         radius: 4
@@ -32,6 +30,8 @@ Popup {
     contentItem: Text {
         id: label
 
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         color: Theme.text
         font.pixelSize: 14
         wrapMode: Text.Wrap

@@ -30,7 +30,7 @@ sandbox_start() {
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
   fi
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" \
       && { [ -z "$display" ] || [ -s "$work/display" ]; } && break
     sleep 0.1

@@ -32,12 +32,14 @@ waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && r
 key() { xdotool key --delay 60 "$@"; sleep 0.25; }
 # Presses KEY (Tab by default) until the object with the focus matches PATTERN.
 focus_on() {
-  local pattern=$1 with=${2:-Tab}
+  local pattern=$1 with=${2:-Tab} seen="" now
   for _ in $(seq 40); do
-    atspi focused | grep -Eq -- "$pattern" && return 0
+    now=$(atspi focused)
+    grep -Eq -- "$pattern" <<<"$now" && return 0
+    seen+="$now; "
     key "$with"
   done
-  fail "the focus never reached /$pattern/ (last: $(atspi focused))"
+  fail "the focus never reached /$pattern/; it went: $seen"
 }
 # Every control on screen has a name a listener can hear.
 named() { atspi check >"$work/atspi-check.txt" || { cat "$work/atspi-check.txt"; fail "unnamed controls on $1"; }
@@ -57,6 +59,8 @@ start_app() {
   xdotool windowfocus --sync "$window"
 }
 stop_app() { kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; }
+# Sound at the sink within about SECONDS (5 by default).
+heard_within() { for _ in $(seq "${1:-5}"); do sink_loud && return 0; done; return 1; }
 passed=0
 pass() { echo "ok: $*"; passed=$((passed + 1)); }
 
@@ -76,8 +80,7 @@ sleep 0.5
 shot search-results
 key Down Return
 waitlog '\[AudioService\] Playback started successfully' 150 || fail "the chosen result did not play"
-sleep 1.5
-sink_loud || fail "the chosen result was not heard"
+heard_within || fail "the chosen result was not heard"
 pass "search, choose by keyboard, heard"
 
 key ctrl+f
@@ -97,12 +100,11 @@ shot player
 focus_on '^push button "Pause"'
 key space
 waitlog '\[AudioService\] Pause' 50 || waitlog 'pause' 30 || true
-sleep 0.5
-atspi focused | grep -q '"Play"' || fail "the play button did not turn to Play after the pause"
+for _ in $(seq 20); do atspi focused | grep -q '"Play"' && break; sleep 0.1; done
+atspi focused | grep -q '"Play"' || fail "the play button did not turn to Play after the pause (focus: $(atspi focused))"
 sink_loud && fail "still heard after the pause"
 key space
-sleep 1.5
-sink_loud || fail "not heard again after play"
+heard_within 8 || fail "not heard again after play"
 key Escape
 sleep 0.6
 pass "player screen: open, pause, play, Escape"
@@ -147,8 +149,7 @@ stop_app
 start_app
 waitlog '\[AutoPlay\] Playing station: Radio Opus' 100 || fail "play on start did not play the last station"
 waitlog '\[AudioService\] Playback started successfully' 150 || fail "play on start did not start"
-sleep 1.5
-sink_loud || fail "play on start was not heard"
+heard_within || fail "play on start was not heard"
 waitlog '\[Favorites\] Loaded from storage: \[1001, 1000\]' 50 || fail "the favourites' order was not kept"
 pass "restart: favourites in order, play on start heard"
 
@@ -157,9 +158,10 @@ focus_on '^page tab "Stations"'
 key Right
 sleep 1
 shot favorites-restarted
-# Rows are 72 px from y 113 (header 112 + border); the handle sits 30 px from the right.
-xdotool mousemove $((wx + 386)) $((wy + 113 + 72 + 36)) mousedown 1
-for dy in $(seq 4 4 80); do xdotool mousemove $((wx + 386)) $((wy + 113 + 72 + 36 - dy)); sleep 0.02; done
+# Rows are 72 px high below the 93 px header; the handle is the 28 px just
+# inside the row's 16 px right padding.
+xdotool mousemove $((wx + 370)) $((wy + 93 + 72 + 36)) mousedown 1
+for dy in $(seq 4 4 80); do xdotool mousemove $((wx + 370)) $((wy + 93 + 72 + 36 - dy)); sleep 0.02; done
 xdotool mouseup 1
 for _ in $(seq 30); do [ "$(favorites_stored)" = "[1000,1001]" ] && break; sleep 0.1; done
 [ "$(favorites_stored)" = "[1000,1001]" ] || fail "the drag stored $(favorites_stored)"
@@ -187,6 +189,23 @@ key Left
 sleep 0.5
 shot favorites-empty
 pass "the dialog clears the favourites"
+
+# The player screen of a station the catalogue has no now-playing record for.
+silent=""
+for id in $(seq 1000 1040); do
+  if curl -s "$base/api/radio/stations/$id/now-playing" | grep -q '"data":null' && ! curl -s "$base/api/radio/stations/$id" | grep -q /offline; then silent=$id; break; fi
+done
+[ -n "$silent" ] || fail "no station without a now-playing record in the catalogue"
+stop_app
+sed -i "s/\"tavuro.tav_last_station\":[0-9]*/\"tavuro.tav_last_station\":$silent/" "$prefs"
+start_app
+waitlog '\[AudioService\] Playback started successfully' 150 || fail "station $silent did not play"
+focus_on '^push button "Now playing: '
+key Return
+sleep 0.8
+shot player-no-now-playing
+key Escape
+pass "player screen without a now-playing record"
 
 # A station that cannot be reached says so in words.
 stop_app

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tavuro
 
@@ -14,7 +15,22 @@ TestCase {
     visible: true
     when: windowShown
 
-    Component { id: playerComponent; PlayerScreen { width: 400; height: 700 } }
+    // The player screen lives in the page stack, as in the app.
+    Component {
+        id: playerComponent
+
+        StackView {
+            width: 400
+            height: 700
+            initialItem: PlayerScreen {}
+        }
+    }
+
+    function makePlayer() {
+        const stack = createTemporaryObject(playerComponent, test)
+        tryVerify(() => stack.currentItem && stack.currentItem.shown)
+        return stack.currentItem
+    }
     Component { id: searchComponent; SearchScreen { width: 400; height: 700 } }
     Component { id: favoritesComponent; FavoritesScreen { width: 400; height: 700 } }
     Component { id: settingsComponent; SettingsScreen { width: 400; height: 700 } }
@@ -74,7 +90,7 @@ TestCase {
 
     function test_playerShowsTheStationAndItsControlsWork() {
         const s = playAndWait(1000)
-        const screen = createTemporaryObject(playerComponent, test)
+        const screen = makePlayer()
         compare(findChild(screen, "stationName").text, s.name)
         verify(findChild(screen, "closeButton").activeFocus, "the close button has the keyboard")
 
@@ -99,7 +115,7 @@ TestCase {
         playAndWait(1001)
         App.player.changeVolume(0.45)
         tryCompare(App.player.state, "volume", 0.45)
-        const screen = createTemporaryObject(playerComponent, test)
+        const screen = makePlayer()
         const mute = findChild(screen, "muteButton")
         compare(mute.iconName, "volume_up")
         mouseClick(mute)
@@ -113,7 +129,7 @@ TestCase {
         const s = playAndWait(1002)
         App.favorites.clearAll()
         tryVerify(() => App.favorites.state.favoriteIds.length === 0)
-        const screen = createTemporaryObject(playerComponent, test)
+        const screen = makePlayer()
         watch(spy, screen, "toastRequested")
 
         const favorite = findChild(screen, "favoriteButton")
@@ -137,7 +153,7 @@ TestCase {
     }
 
     function test_titleLines() {
-        const screen = createTemporaryObject(playerComponent, test)
+        const screen = makePlayer()
         const title = findChild(screen, "titleText")
         const artist = findChild(screen, "artistText")
         if (!App.player.state.hasMetadata) {

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Tavuro
 
-// A round icon button with the theme's touch feedback. Its accessible name
-// says what it does, since it shows no text.
-ToolButton {
+// A round icon button: a light disc while hovered or pressed, the focus ring
+// from the keyboard. Its accessible name says what it does, since it shows
+// no text. Built on the plain button, without the style's ripple, as it is
+// made many times over in every list row.
+AbstractButton {
     id: control
 
     property string iconName
@@ -15,11 +17,19 @@ ToolButton {
     implicitWidth: 48
     implicitHeight: 48
     padding: 0
+    hoverEnabled: true
     focusPolicy: Qt.StrongFocus
+    opacity: enabled ? 1 : 0.6
     Accessible.name: accessibleName
     Accessible.role: Accessible.Button
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: width / 2
+        color: "white"
+        opacity: control.pressed ? 0.12 : control.hovered ? 0.04 : 0
+    }
     contentItem: Icon {
         name: control.iconName
         size: control.iconSize

@@ -1,0 +1,186 @@
+// Time from asking for a page to its first frame on screen: the player screen
+// and the search screen beside an empty page, opened through the app's own
+// page stack in the same warm window, in alternating rounds; medians and the
+// ratio to the empty page. Run through
+// screens_bench.sh, which gives it a display.
+//
+// Not measured: the slide and fade transitions (equal for every page, and
+// their first frame does not show the page whole), and pictures that arrive
+// after the first frame (the station's icon is in the image cache after the
+// first round). The player screen is made in the background when the first
+// station plays and then kept, so its opening here is the app's opening.
+#include "app/providerscope.h"
+#include "catalogueserver.h"
+#include "playback/streamplayer.h"
+#include "ui/appbridge.h"
+#include "ui/stationimageprovider.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QCoro/QCoroQml>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+Q_IMPORT_QML_PLUGIN(TavuroPlugin)
+
+namespace {
+
+// Reports a live stream as playing at once, so the player screen shows a
+// station, its state and its now-playing record as it does while playing.
+class PlayingPlayer : public StreamPlayer
+{
+public:
+    StreamPlayerState currentState() const override { return m_state; }
+    double volume() const override { return 0.7; }
+    QCoro::Task<> stop() override { co_return; }
+    QCoro::Task<> setSource(QString) override { co_return; }
+    QCoro::Task<> play() override
+    {
+        m_state = {true, ProcessingPhase::ready};
+        Q_EMIT stateChanged(m_state);
+        co_return;
+    }
+    QCoro::Task<> pause() override { co_return; }
+    QCoro::Task<> setVolume(double) override { co_return; }
+
+private:
+    StreamPlayerState m_state;
+};
+
+// The app's own page stack with its home screen and its ready-made player
+// screen, its pages changing at once (as they do with animations off), so
+// the first frame after the ask shows the whole page.
+const char Scene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavuro
+
+ApplicationWindow {
+    width: 400
+    height: 700
+    visible: true
+    color: Theme.background
+
+    function open(kind) {
+        if (kind === "player")
+            router.openPlayer()
+        else if (kind === "search")
+            router.openSearch()
+        else
+            router.openPage(empty, "default")
+    }
+    function close() { router.closePage() }
+    function busy() { return router.busy }
+
+    Binding { target: Theme; property: "animationsAllowed"; value: false }
+    Router { id: router; anchors.fill: parent }
+    Component { id: empty; Page { background: Rectangle { color: Theme.background } } }
+}
+)";
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void waitFrame(QQuickWindow *window)
+{
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    window->update();
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
+    QCoro::Qml::registerTypes();
+
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+    CatalogueServer server{QStringLiteral(TAVURO_MEDIA_DIR)};
+    server.listen();
+    ProviderScope scope(ApiConfig(server.baseUrl()),
+        ScopeOptions{.preferencesPath = dir.filePath(QStringLiteral("preferences.json")),
+            .makePlayer = [] { return std::make_unique<PlayingPlayer>(); }});
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto *images = new StationImageProvider(&network);
+    engine.addImageProvider(QStringLiteral("station"), images);
+    AppBridge::attach(&engine, &scope, images);
+    engine.loadData(Scene);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        std::fprintf(stderr, "the scene did not load\n");
+        return 1;
+    }
+
+    // A station playing with its now-playing record, as when the user opens
+    // the player screen from the mini player.
+    const std::optional<RadioStation> station = QCoro::waitFor(scope.api()->getStationById(1000));
+    if (!station) {
+        std::fprintf(stderr, "the catalogue has no station 1000\n");
+        return 1;
+    }
+    scope.player()->play(*station);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    const char *kinds[] = {"empty", "player", "search"};
+    std::map<std::string, std::vector<double>> times;
+    auto measure = [&](const char *kind) {
+        waitFrame(window);
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(window, "open", Q_ARG(QVariant, QString::fromLatin1(kind)));
+        waitFrame(window);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        QMetaObject::invokeMethod(window, "close");
+        for (QVariant busy = true; busy.toBool();) {
+            waitFrame(window);
+            QMetaObject::invokeMethod(window, "busy", Q_RETURN_ARG(QVariant, busy));
+        }
+        waitFrame(window);
+        return ms;
+    };
+    for (const char *kind : kinds) // one unmeasured round: types compiled, pictures cached
+        measure(kind);
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            const char *kind = kinds[(round + i) % 3];
+            times[kind].push_back(measure(kind));
+        }
+    }
+
+    std::printf("open to first frame, median of %d alternating rounds (400 x 700 window)\n", rounds);
+    const double anchor = median(times["empty"]);
+    std::printf("  empty page (the anchor): %.2f ms\n", anchor);
+    for (const char *kind : {"player", "search"}) {
+        const double m = median(times[kind]);
+        std::printf("  %-6s screen: %.2f ms, %.2fx the empty page (goal: at most 1.5x)\n", kind, m, m / anchor);
+    }
+    return 0;
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Opening the player and search screens to their first frame, beside pushing
+# an empty page, in one warm window under Xvfb (llvmpipe, as the tests see
+# the app). Usage: benchmarks/screens_bench.sh [ROUNDS]   (after scripts/build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+source "$root/tests/e2e/sandbox.sh"
+sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
+"$build/benchmarks/bench_screens" "${1:-15}" 2> >(grep -v '^\[\|tavuro\.' >&2)
