@@ -30,6 +30,8 @@ public:
     void update(const QList<RadioStation> &stations);
 
     [[nodiscard]] int count() const { return int(m_rows.size()); }
+    // The station id of a row; -1 for no such row.
+    Q_INVOKABLE qint64 idAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).id() : -1; }
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;

@@ -25,12 +25,19 @@ Item {
 
     objectName: "favoritesScreen"
 
-    // Moves a row from `from` to the row position `to`, in the list's terms:
-    // the new index counts positions before the row is taken out.
+    // Moves the row at `from` to the row position `to`. The favourites are
+    // reordered by their ids' places, which are the rows' places unless a
+    // favourite could not be loaded and has no row; the new index counts
+    // places before the moved one is taken out.
     function move(from, to) {
         if (from === to || from < 0 || to < 0 || to >= count)
             return
-        App.favorites.reorder(from, to > from ? to + 1 : to)
+        const ids = favoritesState.favoriteIds
+        const oldIndex = ids.indexOf(App.favoriteList.idAt(from))
+        const target = ids.indexOf(App.favoriteList.idAt(to))
+        if (oldIndex < 0 || target < 0)
+            return
+        App.favorites.reorder(oldIndex, target > oldIndex ? target + 1 : target)
     }
 
     Rectangle {

@@ -299,6 +299,24 @@ TestCase {
         tryVerify(() => String(favoriteRowIds(view)) === String([1003, 1001, 1002]), 5000)
     }
 
+    function test_aFavoriteTheServerLacksKeepsItsPlaceWhenOthersMove() {
+        setFavorites([1003])
+        App.favorites.toggle(99999)
+        App.favorites.toggle(1001)
+        App.favorites.toggle(1002)
+        tryVerify(() => App.favorites.state.favoriteIds.length === 4 && App.favoriteList.count === 3
+                  && !App.favorites.state.isLoading, 5000)
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const view = findChild(screen, "favoritesView")
+        tryCompare(view, "count", 3)
+        compare(favoriteRowIds(view), [1003, 1001, 1002])
+        // The first row moved down one row: below 1001, whatever lies between.
+        screen.move(0, 1)
+        tryVerify(() => String(listFavoriteIds()) === String([99999, 1001, 1003, 1002]), 3000)
+        tryVerify(() => String(favoriteRowIds(view)) === String([1001, 1003, 1002]), 5000)
+        setFavorites([])
+    }
+
     function test_removingTheLastHeartShowsTheEmptyState() {
         setFavorites([1004])
         const screen = createTemporaryObject(favoritesComponent, test)

@@ -57,9 +57,16 @@ TestCase {
         findChild(tab, "genreChip").chosen(genre)
         tryCompare(App.stations.state, "selectedGenre", genre)
         const chip = findChild(tab, "genreChip")
-        waitForRendering(chip)
+        // The chip has its new label and width before the click is aimed.
+        tryCompare(chip, "label", genre)
+        // Clear All had the focus, so the row is scrolled to its end; the
+        // focus on the genre chip brings it back into sight.
+        chip.forceActiveFocus(Qt.BacktabFocusReason)
+        wait(50)
+        waitForRendering(tab)
         mouseClick(chip, chip.width - 16, chip.height / 2)
         tryCompare(App.stations.state, "selectedGenre", "")
+        verify(!findChild(chip, "filterMenu").visible)
         findChild(tab, "sortChip").chosen("")
         settled()
     }
