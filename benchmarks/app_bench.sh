@@ -70,12 +70,7 @@ if [[ $sections == *1* ]]; then
 fi
 
 # The app, playing the first station, for the other three.
-"$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-pids+=($app_pid)
-window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-wx=$X wy=$Y
+sandbox_launch "$app"
 sleep 3
 xdotool mousemove $((wx + 160)) $((wy + 180)) click 1
 for _ in $(seq 150); do grep -q 'Playback started successfully' "$work/app.log" && break; sleep 0.1; done

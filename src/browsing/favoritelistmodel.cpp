@@ -3,7 +3,7 @@
 #include <QSet>
 
 FavoriteListModel::FavoriteListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : StationRowsModel(parent)
 {
 }
 
@@ -73,31 +73,4 @@ void FavoriteListModel::refresh(int row, const RadioStation &station)
     m_rows[row] = station;
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed);
-}
-
-int FavoriteListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant FavoriteListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const RadioStation &station = m_rows.at(index.row());
-    switch (role) {
-    case StationRole:
-        return QVariant::fromValue(station);
-    case StationIdRole:
-        return station.id();
-    case Qt::DisplayRole:
-        return station.name();
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> FavoriteListModel::roleNames() const
-{
-    return {{StationRole, "station"}, {StationIdRole, "stationId"}, {Qt::DisplayRole, "name"}};
 }

@@ -1,26 +1,19 @@
 #pragma once
 
-#include "catalogue/radiostation.h"
 #include "localstate/favoritesnotifier.h"
+#include "stationrowsmodel.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 
 // The favourite stations as the favourites list sees them. A new order moves
 // rows, a removed favourite removes its row and a new one inserts a row, so
 // the list keeps its place, its focus and its running animations.
-class FavoriteListModel : public QAbstractListModel
+class FavoriteListModel : public StationRowsModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role {
-        StationRole = Qt::UserRole + 1,
-        StationIdRole,
-    };
-    Q_ENUM(Role)
-
     explicit FavoriteListModel(QObject *parent = nullptr);
 
     // Follows the notifier's stations from now on.
@@ -32,9 +25,6 @@ public:
     [[nodiscard]] int count() const { return int(m_rows.size()); }
     // The station id of a row; -1 for no such row.
     Q_INVOKABLE qint64 idAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).id() : -1; }
-    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
-    [[nodiscard]] QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
     void countChanged();
@@ -43,5 +33,4 @@ private:
     void refresh(int row, const RadioStation &station);
 
     QPointer<FavoritesNotifier> m_notifier;
-    QList<RadioStation> m_rows;
 };

@@ -1,7 +1,7 @@
 #include "stationlistmodel.h"
 
 StationListModel::StationListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : StationRowsModel(parent)
 {
 }
 
@@ -63,34 +63,6 @@ void StationListModel::replace(const QList<RadioStation> &stations)
     beginResetModel();
     m_rows = stations;
     endResetModel();
-}
-
-int StationListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant StationListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const RadioStation &station = m_rows.at(index.row());
-    switch (role) {
-    case StationRole:
-        return QVariant::fromValue(station);
-    case StationIdRole:
-        return station.id();
-    case NameRole:
-    case Qt::DisplayRole:
-        return station.name();
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> StationListModel::roleNames() const
-{
-    return {{StationRole, "station"}, {StationIdRole, "stationId"}, {NameRole, "name"}};
 }
 
 RadioStation StationListModel::stationAt(int row) const

@@ -22,12 +22,7 @@ pixel() { import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" txt:- | grep
 click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
 
-"$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-pids+=($app_pid)
-window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-wx=$X wy=$Y
+sandbox_launch "$app"
 echo "window at $wx,$wy, ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 400 ] && [ "$HEIGHT" = 700 ] || fail "window is ${WIDTH}x$HEIGHT, not 400x700"
 

@@ -50,6 +50,17 @@ sandbox_app() {
   echo "$work/bin/tavuro-radio"
 }
 
+# Starts APP (its log in $work/app.log) and waits for its window: sets
+# app_pid, window, and the window's place wx, wy and size WIDTH, HEIGHT.
+sandbox_launch() {
+  "$1" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  pids+=($app_pid)
+  window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  wx=$X wy=$Y
+}
+
 # A private D-Bus session bus for the run.
 sandbox_dbus() {
   local bus

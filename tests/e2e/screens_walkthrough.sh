@@ -44,16 +44,15 @@ focus_on() {
 # Every control on screen has a name a listener can hear.
 named() { atspi check >"$work/atspi-check.txt" || { cat "$work/atspi-check.txt"; fail "unnamed controls on $1"; }
           echo "$1: $(tail -1 "$work/atspi-check.txt")"; }
+# Waits for the stored favourites to read LIST.
+stored_as() {
+  for _ in $(seq 30); do [ "$(favorites_stored)" = "$1" ] && return 0; sleep 0.1; done
+  fail "after ${2:-the change} the favourites are stored as $(favorites_stored), not $1"
+}
 favorites_stored() { grep -o '"tavuro.tav_favorites":"[^"]*"' "$prefs" | sed 's/.*:"//; s/"$//; s/\\//g'; }
 
 start_app() {
-  : >"$work/app.log"
-  "$app" >"$work/app.log" 2>&1 &
-  app_pid=$!
-  pids+=($app_pid)
-  window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  wx=$X wy=$Y
+  sandbox_launch "$app"
   waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
   sleep 1.2
   xdotool windowfocus --sync "$window"
@@ -117,8 +116,7 @@ key space
 key Left Left Left Down
 focus_on '^list item "Radio Đurđevac' Down
 key Right Right Right space
-for _ in $(seq 30); do [ "$(favorites_stored)" = "[1000,1001]" ] && break; sleep 0.1; done
-[ "$(favorites_stored)" = "[1000,1001]" ] || fail "favourites stored as $(favorites_stored)"
+stored_as "[1000,1001]" "the hearts"
 
 # The tabs: Left and Right move between them.
 focus_on '^page tab "Stations"'
@@ -129,8 +127,7 @@ named "the favourites tab"
 # Ctrl+Down on the first favourite moves it below the second.
 focus_on '^list item "Radio Čakovec'
 key ctrl+Down
-for _ in $(seq 30); do [ "$(favorites_stored)" = "[1001,1000]" ] && break; sleep 0.1; done
-[ "$(favorites_stored)" = "[1001,1000]" ] || fail "Ctrl+Down stored $(favorites_stored)"
+stored_as "[1001,1000]" "Ctrl+Down"
 pass "favourites added from rows and moved with Ctrl+Down"
 
 focus_on '^page tab "Favorites"'
@@ -163,8 +160,7 @@ shot favorites-restarted
 xdotool mousemove $((wx + 370)) $((wy + 93 + 72 + 36)) mousedown 1
 for dy in $(seq 4 4 80); do xdotool mousemove $((wx + 370)) $((wy + 93 + 72 + 36 - dy)); sleep 0.02; done
 xdotool mouseup 1
-for _ in $(seq 30); do [ "$(favorites_stored)" = "[1000,1001]" ] && break; sleep 0.1; done
-[ "$(favorites_stored)" = "[1000,1001]" ] || fail "the drag stored $(favorites_stored)"
+stored_as "[1000,1001]" "the drag"
 stop_app
 start_app
 waitlog '\[Favorites\] Loaded from storage: \[1000, 1001\]' 50 || fail "the dragged order did not survive a restart"
@@ -182,8 +178,7 @@ focus_on '^push button "Clear"'
 key Return
 sleep 0.5
 shot favorites-cleared
-for _ in $(seq 30); do [ "$(favorites_stored)" = "[]" ] && break; sleep 0.1; done
-[ "$(favorites_stored)" = "[]" ] || fail "clearing stored $(favorites_stored)"
+stored_as "[]" "clearing"
 focus_on '^page tab "Settings"'
 key Left
 sleep 0.5
