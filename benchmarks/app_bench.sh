@@ -5,9 +5,10 @@
 #   2. CPU while a station plays for DURATION seconds (default 60), window
 #      shown and idle, then hidden as in the tray, beside bare mpv with the
 #      app's own player options on the same stream;
-#   3. resident memory while playing with 500 stations loaded, beside the
-#      minimal window;
-#   4. a click on a row to the first audible sound, beside bare mpv.
+#   3. resident memory while playing with the whole catalogue loaded (every
+#      page, scrolled to the end), beside the minimal window;
+#   4. a click on a row to the first audible sound, beside an mpv already
+#      running with the app's player options (bench_first_sound).
 # DESKTOP=1 runs the app with a private D-Bus session and a stand-in tray host,
 # so that its MPRIS service and tray icon are live and "hidden" is the tray.
 # Usage: benchmarks/app_bench.sh   (after scripts/build)
@@ -110,12 +111,18 @@ echo "ratios to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "
 fi
 
 if [[ $sections == *3* ]]; then
-echo "== 3. resident memory, playing, 500 stations loaded"
+echo "== 3. resident memory, playing, the whole catalogue loaded"
+# Scrolls until no new page has been asked for over the last 40 notches: the
+# list is at its end and holds every station the catalogue has.
 xdotool mousemove $((wx + 200)) $((wy + 350))
-for _ in $(seq 200); do
-  grep -q 'stations?page=10&' "$work/app.log" && grep -q '<-- 200 OK .*stations?page=10&' "$work/app.log" && break
+pages() { grep -c '<-- 200 OK .*stations?page=' "$work/app.log"; }
+still=0 seen=$(pages)
+while [ "$still" -lt 40 ]; do
   xdotool click 5; sleep 0.05
+  now=$(pages)
+  if [ "$now" = "$seen" ]; then still=$((still + 1)); else still=0 seen=$now; fi
 done
+echo "pages loaded: $(grep -o 'stations?page=[0-9]*' "$work/app.log" | sort -u | wc -l)"
 sleep 2
 app_rss=$(rss_kb "$app_pid")
 "$minimal" >/dev/null 2>&1 &

@@ -1,14 +1,21 @@
 // Time from "play" to the first audible sound at a PulseAudio sink: the app's
-// AudioService beside bare mpv launched on the same live stream, in
-// alternating runs. Run through first_sound.sh, which provides the private
-// sink and the catalogue server.
+// player beside an mpv that is already running (idle, given the stream with
+// `loadfile` over its IPC socket) with the app's own player options, on the
+// same live stream, in alternating runs. Both are warm: each keeps its player
+// open from run to run. Run through first_sound.sh, which provides the
+// private sink and the catalogue server.
+//
+// Not measured: starting either player (both are up before the first run).
 #include "playback/audioservice.h"
 #include "playback/mpvstreamplayer.h"
 
 #include <QCoreApplication>
+#include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -143,35 +150,56 @@ int main(int argc, char *argv[])
         }));
         QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(argv[4])});
     };
+    // The app's player, made once and kept, as in the running app.
+    std::unique_ptr<AudioService> audio;
+    if (!driven) {
+        MpvOptions options;
+        options.audioOutput = QStringLiteral("pulse");
+        audio = std::make_unique<AudioService>(std::make_unique<MpvStreamPlayer>(options));
+    }
     auto measureApp = [&] {
         if (driven)
             return measureDriven();
-        // The app: the player exists already, as it does once the home
-        // screen is up; the clock starts at the click's play call.
-        MpvOptions options;
-        options.audioOutput = QStringLiteral("pulse");
-        AudioService audio(std::make_unique<MpvStreamPlayer>(options));
         RadioStation station;
         station.stationId = 1;
         station.url = url;
-        QEventLoop settle;
-        QTimer::singleShot(200, &settle, &QEventLoop::quit);
-        settle.exec();
-        appTimes.append(sink.timeToSound([&] { audio.play(station); }));
+        appTimes.append(sink.timeToSound([&] { audio->play(station); }));
         QEventLoop stopped;
-        audio.stop().then([&stopped] { stopped.quit(); });
+        audio->stop().then([&stopped] { stopped.quit(); });
         stopped.exec();
     };
+    // mpv, already running and idle, with the options the app gives libmpv.
+    QTemporaryDir ipcDir;
+    const QString ipcPath = ipcDir.filePath(QStringLiteral("mpv.sock"));
+    QProcess mpv;
+    mpv.start(QStringLiteral("mpv"),
+        {QStringLiteral("--no-config"), QStringLiteral("--idle=yes"), QStringLiteral("--no-video"),
+            QStringLiteral("--ao=pulse"), QStringLiteral("--really-quiet"), QStringLiteral("--load-scripts=no"),
+            QStringLiteral("--osc=no"), QStringLiteral("--load-stats-overlay=no"), QStringLiteral("--load-osd-console=no"),
+            QStringLiteral("--load-auto-profiles=no"), QStringLiteral("--ytdl=no"), QStringLiteral("--audio-display=no"),
+            QStringLiteral("--cache=yes"), QStringLiteral("--demuxer-max-bytes=8MiB"),
+            QStringLiteral("--demuxer-max-back-bytes=1MiB"), QStringLiteral("--demuxer-readahead-secs=2"),
+            QStringLiteral("--cache-pause-initial=no"), QStringLiteral("--pulse-buffer=300"),
+            QStringLiteral("--input-ipc-server=") + ipcPath});
+    QLocalSocket ipc;
+    for (int i = 0; i < 100 && ipc.state() != QLocalSocket::ConnectedState; ++i) {
+        ipc.connectToServer(ipcPath);
+        if (!ipc.waitForConnected(100))
+            QThread::msleep(50);
+    }
+    if (ipc.state() != QLocalSocket::ConnectedState) {
+        std::fprintf(stderr, "mpv's IPC socket did not open\n");
+        return 1;
+    }
+    auto send = [&ipc](const QByteArray &json) {
+        ipc.write(json + '\n');
+        ipc.flush();
+        ipc.readAll();
+    };
     auto measureMpv = [&] {
-        // Bare mpv, launched on the same stream.
-        QProcess mpv;
-        mpvTimes.append(sink.timeToSound([&] {
-            mpv.start(QStringLiteral("mpv"),
-                {QStringLiteral("--no-config"), QStringLiteral("--no-video"), QStringLiteral("--ao=pulse"),
-                    QStringLiteral("--really-quiet"), url});
-        }));
-        mpv.kill();
-        mpv.waitForFinished();
+        const QByteArray load = R"({"command":["loadfile",")" + url.toUtf8() + R"(","replace"]})";
+        mpvTimes.append(sink.timeToSound([&] { send(load); }));
+        send(R"({"command":["stop"]})");
     };
 
     for (int run = 0; run < runs; ++run) {
@@ -188,7 +216,11 @@ int main(int argc, char *argv[])
     const double mpvMedian = median(mpvTimes);
     std::printf("play to first sound, ms (%d runs each, alternating)\n", runs);
     std::printf("  app:      %s\n", qPrintable(list(appTimes)));
-    std::printf("  bare mpv: %s\n", qPrintable(list(mpvTimes)));
-    std::printf("  medians: app %.0f ms, bare mpv %.0f ms, ratio %.2f\n", appMedian, mpvMedian, appMedian / mpvMedian);
+    std::printf("  warm mpv: %s\n", qPrintable(list(mpvTimes)));
+    std::printf("  medians: app %.0f ms, warm mpv with the app's options (the anchor) %.0f ms, ratio %.2f (goal: at most 1.2)\n",
+        appMedian, mpvMedian, appMedian / mpvMedian);
+    ipc.disconnectFromServer();
+    mpv.kill();
+    mpv.waitForFinished();
     return 0;
 }
