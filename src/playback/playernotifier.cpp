@@ -83,12 +83,7 @@ void PlayerNotifier::initMediaNotifications()
 {
     if (!mediaNotificationService)
         return;
-    // Play after a stop or a failed start plays the station again: resuming
-    // a stream that is no longer open would do nothing.
-    mediaNotificationService->setPlayHandler([this] {
-        if (state().playbackState != PlaybackState::playing)
-            togglePlayPause();
-    });
+    mediaNotificationService->setPlayHandler([this] { playOrResume(); });
     mediaNotificationService->setPauseHandler([this] { pause(); });
     mediaNotificationService->setStopHandler([this] { stop(); });
 }
@@ -125,6 +120,12 @@ QCoro::Task<> PlayerNotifier::play(RadioStation station)
         co_return;
     m_api->recordStationClick(station.id());
     m_settings->setLastStation(station.id());
+}
+
+void PlayerNotifier::playOrResume()
+{
+    if (state().playbackState != PlaybackState::playing)
+        togglePlayPause();
 }
 
 QCoro::Task<> PlayerNotifier::pause()

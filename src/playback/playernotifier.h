@@ -47,6 +47,10 @@ public:
     Q_INVOKABLE void togglePlayback() { togglePlayPause(); }
     Q_INVOKABLE void changeVolume(double volume) { setVolume(volume); }
     Q_INVOKABLE void toggleMuted() { toggleMute(); }
+    // A "play" from a media key: nothing while playing; otherwise resumes,
+    // or plays the station again after a stop or a failed start, as
+    // resuming a stream that is no longer open would do nothing.
+    Q_INVOKABLE void playOrResume();
 
     [[nodiscard]] double preMuteVolume() const { return m_preMuteVolume; }
 

@@ -125,7 +125,7 @@ StackView {
     Shortcut {
         sequence: "Media Play"
         context: Qt.ApplicationShortcut
-        onActivated: if (App.player.state.playbackState !== "playing") App.player.togglePlayback()
+        onActivated: App.player.playOrResume()
     }
     Shortcut {
         sequence: "Media Pause"
