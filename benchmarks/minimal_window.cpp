@@ -1,5 +1,8 @@
-// The reference for the app's start-up and memory: the smallest Qt Quick
-// window, in the same style and renderer as the app.
+// The references for the app's own costs, in the same style and renderer as
+// the app:
+//   minimal_window         the smallest Qt Quick window (start-up, memory);
+//   minimal_window list    a plain ListView of 300 rows of 72 px in the
+//                          app's window size (scrolling by wheel).
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -9,7 +12,31 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
-    engine.loadData(R"(
+    if (QCoreApplication::arguments().value(1) == QLatin1String("list")) {
+        engine.loadData(R"(
+import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    width: 400
+    height: 700
+    visible: true
+    title: "Plain list"
+    color: "#121212"
+    ListView {
+        anchors.fill: parent
+        model: 300
+        delegate: Rectangle {
+            required property int index
+            width: ListView.view.width
+            height: 72
+            color: index % 2 ? "#1e1e1e" : "#121212"
+            Text { x: 16; y: 26; color: "white"; text: "Station " + index }
+        }
+    }
+}
+)");
+    } else {
+        engine.loadData(R"(
 import QtQuick
 import QtQuick.Controls
 ApplicationWindow {
@@ -24,5 +51,6 @@ ApplicationWindow {
     }
 }
 )");
+    }
     return QGuiApplication::exec();
 }

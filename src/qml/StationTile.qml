@@ -67,6 +67,14 @@ ItemDelegate {
     bottomPadding: 8
     onClicked: tapped()
 
+    // A plain light layer while hovered or pressed rather than the style's
+    // animated ripple: rows pass under a still mouse pointer while the list
+    // scrolls, and each hover change would start an animation of its own.
+    background: Rectangle {
+        color: "white"
+        opacity: tile.down ? 0.10 : tile.hovered ? 0.04 : 0
+    }
+
     FocusRing {
         target: tile
         anchors.margins: 2

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Scrolling the station list to its end by mouse wheel: CPU time and frames
+# rendered for NOTCHES wheel notches (default 240, at one notch every 20 ms),
+# the app beside a plain Qt Quick ListView of 300 rows of 72 px in a window
+# of the app's size (minimal_window list), both under Xvfb with llvmpipe.
+# ROUNDS alternating rounds (default 5), medians.
+# The app loads its pages from the development catalogue server while it
+# scrolls, as a user's scroll does; the plain list has all its rows at once.
+# Not measured: pictures (the development server's stations have none that
+# load), the X server's and the compositor's share, the first page's load.
+# Usage: benchmarks/scroll_bench.sh   (after scripts/build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+rounds=${ROUNDS:-5}
+notches=${NOTCHES:-240}
+source "$root/tests/e2e/sandbox.sh"
+sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
+app=$(sandbox_app "$build/src/tavuro-radio")
+minimal="$build/benchmarks/minimal_window"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+frames() { grep -c 'frame rendered in' "$1" || true; }
+
+# Scrolls window $2 of process $1 (its log $3) and prints "cpu_ms frames".
+scroll() {
+  local pid=$1 win=$2 log=$3 t f
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove $((X + 200)) $((Y + 400))
+  sleep 1
+  t=$(cpu_ns "$pid"); f=$(frames "$log")
+  xdotool click --repeat "$notches" --delay 20 5
+  sleep 1 # the flick's end
+  echo "$((($(cpu_ns "$pid") - t) / 1000000)) $(($(frames "$log") - f))"
+}
+
+run_app() {
+  rm -rf "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  QSG_RENDER_TIMING=1 "$app" >"$work/app.log" 2>&1 &
+  local pid=$! win
+  pids+=($pid)
+  win=$(xdotool search --sync --onlyvisible --name "^Tavuro Radio$" | head -1)
+  for _ in $(seq 100); do grep -q '<-- 200 OK .*stations?page=1' "$work/app.log" && break; sleep 0.1; done
+  sleep 2 # the splash gone and the first page shown
+  scroll "$pid" "$win" "$work/app.log"
+  echo "pages: $(grep -o 'stations?page=[0-9]*' "$work/app.log" | sort -u | wc -l)" >"$work/pages"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+
+run_list() {
+  QSG_RENDER_TIMING=1 "$minimal" list >"$work/list.log" 2>&1 &
+  local pid=$! win
+  pids+=($pid)
+  win=$(xdotool search --sync --onlyvisible --name "^Plain list$" | head -1)
+  sleep 2
+  scroll "$pid" "$win" "$work/list.log"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+
+app_cpu=() app_frames=() list_cpu=() list_frames=()
+for _ in $(seq "$rounds"); do
+  run_app >"$work/result"; read -r c f <"$work/result"; app_cpu+=("$c"); app_frames+=("$f")
+  run_list >"$work/result"; read -r c f <"$work/result"; list_cpu+=("$c"); list_frames+=("$f")
+done
+ac=$(printf '%s\n' "${app_cpu[@]}" | median); lc=$(printf '%s\n' "${list_cpu[@]}" | median)
+af=$(printf '%s\n' "${app_frames[@]}" | median); lf=$(printf '%s\n' "${list_frames[@]}" | median)
+echo "== scrolling $notches notches, $rounds alternating rounds ($(cat "$work/pages") in the app's last round)"
+echo "CPU ms: app ${app_cpu[*]}; plain list ${list_cpu[*]}"
+echo "frames: app ${app_frames[*]}; plain list ${list_frames[*]}"
+echo "medians: CPU app $ac ms, plain list $lc ms, ratio $(ratio "$ac" "$lc") (goal <= 2)"
+echo "         frames app $af, plain list $lf, ratio $(ratio "$af" "$lf")"
