@@ -54,6 +54,10 @@ int run(int argc, char *argv[])
     QImageReader::setAllocationLimit(64);
     QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Text drawn from the system's own glyphs, as desktop programs do: sharp
+    // at the small sizes the rows use, and cheaper to draw in every frame of
+    // a scroll than signed-distance-field text.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
     QGuiApplication::setDesktopFileName(QStringLiteral("app.tavuro.Radio"));
     // Texts, numbers and dates are English (United States) whatever the system's locale.

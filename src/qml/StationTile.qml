@@ -68,11 +68,13 @@ ItemDelegate {
     onClicked: tapped()
 
     // A plain light layer while hovered or pressed rather than the style's
-    // animated ripple: rows pass under a still mouse pointer while the list
-    // scrolls, and each hover change would start an animation of its own.
+    // animated ripple. Rows pass under a still mouse pointer while the list
+    // scrolls: the hover shows only once the list stands still, so that the
+    // rows passing by neither start animations nor ask for frames.
+    readonly property bool listMoving: ListView.view ? ListView.view.moving : false
     background: Rectangle {
         color: "white"
-        opacity: tile.down ? 0.10 : tile.hovered ? 0.04 : 0
+        opacity: tile.down ? 0.10 : tile.hovered && !tile.listMoving ? 0.04 : 0
     }
 
     FocusRing {
