@@ -136,9 +136,9 @@ fi
 
 if [[ $sections == *4* ]]; then
 echo "== 4. click on a row to first sound ($runs runs each, alternating)"
-xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # silence first
+xdotool key XF86AudioStop # silence first: stopped, as mpv is between its runs
 sleep 1
 "$build/benchmarks/bench_first_sound" "$stream" "$runs" \
-  "xdotool mousemove $((wx + 160)) $((wy + 180)) click 1" \
-  "sleep 0.5; xdotool mousemove $((wx + 324)) $((wy + 584)) click 1" 2>/dev/null | grep -v '^\['
+  "mousemove $((wx + 160)) $((wy + 180)) click 1" \
+  "sleep 0.5 key XF86AudioStop" 2>/dev/null | grep -v '^\['
 fi

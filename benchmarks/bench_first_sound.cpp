@@ -2,7 +2,7 @@
 // player beside an mpv that is already running (idle, given the stream with
 // `loadfile` over its IPC socket) with the app's own player options, on the
 // same live stream, in alternating runs. Both are warm: each keeps its player
-// open from run to run. Run through first_sound.sh, which provides the
+// open from run to run, and each is stopped between runs. Run through first_sound.sh, which provides the
 // private sink and the catalogue server.
 //
 // Not measured: starting either player (both are up before the first run).
@@ -132,9 +132,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr,
-            "usage: bench_first_sound STREAM_URL RUNS [START_COMMAND STOP_COMMAND]\n"
-            "  With the two commands, the app side is a running app driven from outside\n"
-            "  (for example xdotool clicks): START plays, STOP silences it again.\n");
+            "usage: bench_first_sound STREAM_URL RUNS [START STOP]\n"
+            "  With START and STOP, the app side is a running app driven by the mouse:\n"
+            "  each is a line of xdotool commands (\"mousemove X Y click 1\"), given to one\n"
+            "  xdotool that runs all along, so that the click costs no process start.\n"
+            "  START plays, STOP stops it again (as mpv is stopped between its runs).\n");
         return 2;
     }
     const bool driven = argc == 5;
@@ -144,11 +146,19 @@ int main(int argc, char *argv[])
     QList<double> appTimes;
     QList<double> mpvTimes;
 
+    // One xdotool reading commands line by line, started before the first run.
+    QProcess mouse;
+    if (driven) {
+        mouse.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        mouse.waitForStarted();
+    }
     auto measureDriven = [&] {
         appTimes.append(sink.timeToSound([&] {
-            QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(argv[3])});
+            mouse.write(QByteArray(argv[3]) + '\n');
+            mouse.waitForBytesWritten();
         }));
-        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(argv[4])});
+        mouse.write(QByteArray(argv[4]) + '\n');
+        mouse.waitForBytesWritten();
     };
     // The app's player, made once and kept, as in the running app.
     std::unique_ptr<AudioService> audio;
@@ -220,6 +230,8 @@ int main(int argc, char *argv[])
     std::printf("  medians: app %.0f ms, warm mpv with the app's options (the anchor) %.0f ms, ratio %.2f (goal: at most 1.2)\n",
         appMedian, mpvMedian, appMedian / mpvMedian);
     ipc.disconnectFromServer();
+    mouse.closeWriteChannel();
+    mouse.waitForFinished();
     mpv.kill();
     mpv.waitForFinished();
     return 0;

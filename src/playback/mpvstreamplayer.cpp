@@ -49,7 +49,7 @@ const char *const LockedDownOptions[][2] = {
 
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count
 
-enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty };
+enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty, AudioOutputProperty };
 
 // libmpv is opened on first use instead of being linked: it pulls in a large
 // tree of media libraries, and loading them at process start would hold up
@@ -136,6 +136,8 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
 
     mpv().observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
     mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
+    if (ao.isEmpty())
+        mpv().observe_property(m_mpv, AudioOutputProperty, "current-ao", MPV_FORMAT_STRING);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv().set_wakeup_callback(
         m_mpv,
@@ -310,6 +312,18 @@ void MpvStreamPlayer::reopen()
     command({"loadfile", m_source.toUtf8().constData(), "replace"});
 }
 
+// mpv tries the system's outputs in its own order each time a stream starts,
+// and one that is missing (a sound server that is not running) costs each
+// start its failed attempt. Once an output has played, it is the one asked
+// for; should it fail later, mpv's own order is tried again.
+void MpvStreamPlayer::keepAudioOutput(const char *name)
+{
+    if (name && *name && m_keptAudioOutput.isEmpty()) {
+        m_keptAudioOutput = QByteArray(name) + ",";
+        mpv().set_option_string(m_mpv, "ao", m_keptAudioOutput.constData());
+    }
+}
+
 void MpvStreamPlayer::drainEvents()
 {
     while (m_mpv) {
@@ -394,6 +408,8 @@ void MpvStreamPlayer::drainEvents()
             } else if (event->reply_userdata == PausedForCacheProperty && property->format == MPV_FORMAT_FLAG
                 && m_started) {
                 setPhase(*static_cast<int *>(property->data) ? ProcessingPhase::buffering : ProcessingPhase::ready);
+            } else if (event->reply_userdata == AudioOutputProperty && property->format == MPV_FORMAT_STRING) {
+                keepAudioOutput(*static_cast<const char **>(property->data));
             }
             break;
         }

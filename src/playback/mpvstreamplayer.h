@@ -65,6 +65,7 @@ private:
     void scheduleReconnect();
     void reopen();
     void setReconnecting(bool reconnecting);
+    void keepAudioOutput(const char *name);
 
     MpvOptions m_options;
     mpv_handle *m_mpv = nullptr;
@@ -79,4 +80,5 @@ private:
     quint64 m_lastEntry = 0; // mpv's id of the last entry of an opened playlist
     QTimer m_reconnectTimer;
     QElapsedTimer m_playingSince;
+    QByteArray m_keptAudioOutput; // the output that played first, asked for first from then on
 };
