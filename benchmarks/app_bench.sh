@@ -6,9 +6,13 @@
 #      shown and idle, then hidden as in the tray, beside bare mpv with the
 #      app's own player options on the same stream;
 #   3. resident memory while playing with the whole catalogue loaded (every
-#      page, scrolled to the end), beside the minimal window;
+#      page, scrolled to the end), beside the minimal window plus mpv playing
+#      the same stream with the app's options;
 #   4. a click on a row to the first audible sound, beside an mpv already
-#      running with the app's player options (bench_first_sound).
+#      running with the app's player options (bench_first_sound);
+#   5. launch with play-on-start to the first sound, beside a minimal
+#      window's first frame plus a warm mpv's first sound plus the app's
+#      designed waits.
 # DESKTOP=1 runs the app with a private D-Bus session and a stand-in tray host,
 # so that its MPRIS service and tray icon are live and "hidden" is the tray.
 # Usage: benchmarks/app_bench.sh   (after scripts/build)
@@ -17,7 +21,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 duration=${DURATION:-60}
 runs=${RUNS:-7}
-sections=${SECTIONS:-1234} # which of the four to run
+sections=${SECTIONS:-12345} # which of the five to run
 desktop=${DESKTOP:-0} # 1: a D-Bus session and a tray host, so MPRIS and the tray icon are live
 
 source "$root/tests/e2e/sandbox.sh"
@@ -68,6 +72,25 @@ if [[ $sections == *1* ]]; then
   a=$(printf '%s\n' "${app_ms[@]}" | median); m=$(printf '%s\n' "${min_ms[@]}" | median)
   echo "app: ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms"
   echo "medians: app $a ms, minimal $m ms, ratio $(ratio "$a" "$m")"
+fi
+
+if [[ $sections == *5* ]]; then
+  echo "== 5. launch with play-on-start to first sound ($runs runs each, alternating)"
+  # The anchor adds what the app cannot do without: a minimal window's first
+  # frame, a warm mpv's first sound, and the 2.0 s the app waits by design
+  # (1.5 s of splash, then 0.5 s before it plays the last station).
+  min_ms=()
+  for _ in $(seq "$runs"); do min_ms+=("$(first_frame "$minimal")"); done
+  m=$(printf '%s\n' "${min_ms[@]}" | median)
+  sandbox_play_on_start 1000
+  out=$("$build/benchmarks/bench_first_sound" "$stream" "$runs" "exec $app" \
+    "sleep 0.3 exec pkill -x tavuro-radio" 2>/dev/null | grep -v '^\[')
+  echo "$out" | sed -n 2,3p
+  read -r launch warm < <(echo "$out" | sed -n 's/.*medians: app \([0-9]*\) ms.* \([0-9]*\) ms, ratio.*/\1 \2/p')
+  anchor=$((m + warm + 2000))
+  echo "medians: launch to sound $launch ms; anchor $m ms (first frame) + $warm ms (warm mpv) + 2000 ms = $anchor ms;" \
+    "ratio $(ratio "$launch" "$anchor") (goal <= 1.05)"
+  rm -f "$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
 fi
 
 # The app, playing the first station, for the other three.
@@ -125,13 +148,27 @@ done
 echo "pages loaded: $(grep -o 'stations?page=[0-9]*' "$work/app.log" | sort -u | wc -l)"
 sleep 2
 app_rss=$(rss_kb "$app_pid")
+# The anchor: a minimal Qt Quick window beside mpv playing the same stream
+# with the app's own player options, each measured while it runs.
 "$minimal" >/dev/null 2>&1 &
 min_pid=$!
 pids+=($min_pid)
 sleep 3
 min_rss=$(rss_kb "$min_pid")
 kill "$min_pid"
-echo "RSS: app $((app_rss / 1024)) MiB, minimal window $((min_rss / 1024)) MiB, ratio $(ratio "$app_rss" "$min_rss")"
+mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
+  --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
+  --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$stream" &
+mpv_pid=$!
+pids+=($mpv_pid)
+sleep 5
+mpv_rss=$(rss_kb "$mpv_pid")
+kill "$mpv_pid"
+# Resident set: every page the process has in memory, shared ones counted in
+# full, as if each ran alone.
+echo "RSS: app $((app_rss / 1024)) MiB; minimal window $((min_rss / 1024)) MiB + mpv playing $((mpv_rss / 1024)) MiB" \
+  "= $(((min_rss + mpv_rss) / 1024)) MiB; ratio $(ratio "$app_rss" "$((min_rss + mpv_rss))") (goal <= 1.0)"
+echo "not measured: the sound server's and the X server's share of the work; in both, most of the anonymous memory beyond the libraries is the software renderer's (llvmpipe: compiled shaders, textures)"
 fi
 
 if [[ $sections == *4* ]]; then
