@@ -45,6 +45,44 @@ RadioMetadata RadioMetadata::fromJson(const QJsonObject &object, qint64 stationI
     return m;
 }
 
+std::optional<RadioMetadata> RadioMetadata::fromStreamTitle(const QString &raw, qint64 stationId)
+{
+    // Control characters (line breaks among them) become spaces, runs of
+    // spaces one: the text is shown on one line and read out as it is.
+    QString text;
+    text.reserve(std::min<qsizetype>(raw.size(), StreamTitleLimit * 2));
+    for (const QChar c : raw) {
+        if (text.size() > StreamTitleLimit * 2)
+            break;
+        const bool space = c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        if (space) {
+            if (!text.isEmpty() && !text.endsWith(QLatin1Char(' ')))
+                text += QLatin1Char(' ');
+        } else {
+            text += c;
+        }
+    }
+    text = text.trimmed();
+    if (text.size() > StreamTitleLimit) {
+        text.truncate(StreamTitleLimit);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+        text = text.trimmed();
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    RadioMetadata m;
+    m.stationId = stationId;
+    const qsizetype dash = text.indexOf(QStringLiteral(" - "));
+    if (dash > 0 && dash + 3 < text.size()) {
+        m.artist = text.left(dash).trimmed();
+        m.title = text.mid(dash + 3).trimmed();
+    } else {
+        m.title = text;
+    }
+    return m;
+}
+
 QString RadioMetadata::nowPlayingText() const
 {
     if (hasText(artist) && hasText(title))

@@ -26,6 +26,12 @@ public:
 
     // Throws JsonParseError when a text member has another JSON type.
     [[nodiscard]] static RadioMetadata fromJson(const QJsonObject &object, qint64 stationId);
+    // The title a stream carries itself ("Artist - Title"), as plain text of
+    // at most StreamTitleLimit characters, split at its first " - ". Nothing
+    // when no text is left.
+    [[nodiscard]] static std::optional<RadioMetadata> fromStreamTitle(const QString &raw, qint64 stationId);
+    static constexpr int StreamTitleLimit = 200;
+    [[nodiscard]] bool hasTitleText() const { return title && !title->isEmpty(); }
 
     [[nodiscard]] QString titleText() const { return title.value_or(QString()); }
     [[nodiscard]] bool hasTitle() const { return title.has_value(); }

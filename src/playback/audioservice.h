@@ -55,6 +55,8 @@ Q_SIGNALS:
     void volumeChanged(double volume);
     // The stream dropped after playing and is being reopened, or no longer.
     void reconnectingChanged(bool reconnecting);
+    // The playing stream's own title, as the player reports it.
+    void streamTitleChanged(QString title);
 
 private:
     QCoro::Task<> attempt(RadioStation station, int retryCount, quint64 request);

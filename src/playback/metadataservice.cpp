@@ -48,11 +48,14 @@ void MetadataService::stopPolling()
     }
     m_polling = false;
     m_stationId.reset();
+    m_stream.reset();
 }
 
 void MetadataService::clearMetadata(bool broadcast)
 {
     m_current.reset();
+    m_server.reset();
+    m_stream.reset();
     if (broadcast && !m_disposed)
         Q_EMIT metadataChanged(std::nullopt);
 }
@@ -61,6 +64,29 @@ void MetadataService::dispose()
 {
     stopPolling();
     m_disposed = true;
+}
+
+std::optional<RadioMetadata> MetadataService::shown() const
+{
+    if (m_server && m_server->hasTitleText())
+        return m_server;
+    if (m_stream)
+        return m_stream;
+    return m_server;
+}
+
+void MetadataService::setStreamTitle(qint64 stationId, const QString &raw)
+{
+    if (m_disposed || m_stationId != stationId)
+        return;
+    m_stream = RadioMetadata::fromStreamTitle(raw, stationId);
+    const std::optional<RadioMetadata> now = shown();
+    if (now == m_current)
+        return;
+    m_current = now;
+    if (m_stream && m_current == m_stream)
+        log(QStringLiteral("Stream title: ") + LogText::brief(m_stream->nowPlayingText()));
+    Q_EMIT metadataChanged(m_current);
 }
 
 QCoro::Task<> MetadataService::fetchMetadata()
@@ -76,10 +102,18 @@ QCoro::Task<> MetadataService::fetchMetadata()
     if (!self || m_disposed || m_stationId != stationId)
         co_return;
     if (response.ok()) {
-        m_current = response.data;
-        log(QStringLiteral("Got metadata: ") + LogText::brief(m_current->nowPlayingText()));
+        m_server = response.data;
+        m_current = shown();
+        log(QStringLiteral("Got metadata: ") + LogText::brief(m_server->nowPlayingText()));
         Q_EMIT metadataChanged(m_current);
     } else {
         log(QStringLiteral("No metadata: ") + response.error.value_or(QStringLiteral("null")));
+        // Without an answer the stream's own title is the better one; with
+        // no stream title the last record stays, as it always has.
+        if (m_stream && m_current != m_stream) {
+            m_server.reset();
+            m_current = m_stream;
+            Q_EMIT metadataChanged(m_current);
+        }
     }
 }

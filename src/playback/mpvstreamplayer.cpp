@@ -49,7 +49,7 @@ const char *const LockedDownOptions[][2] = {
 
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count
 
-enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty, AudioOutputProperty };
+enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty, AudioOutputProperty, StreamTitleProperty };
 
 // libmpv is opened on first use instead of being linked: it pulls in a large
 // tree of media libraries, and loading them at process start would hold up
@@ -138,6 +138,7 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
     mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
     if (ao.isEmpty())
         mpv().observe_property(m_mpv, AudioOutputProperty, "current-ao", MPV_FORMAT_STRING);
+    mpv().observe_property(m_mpv, StreamTitleProperty, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv().set_wakeup_callback(
         m_mpv,
@@ -410,6 +411,15 @@ void MpvStreamPlayer::drainEvents()
                 setPhase(*static_cast<int *>(property->data) ? ProcessingPhase::buffering : ProcessingPhase::ready);
             } else if (event->reply_userdata == AudioOutputProperty && property->format == MPV_FORMAT_STRING) {
                 keepAudioOutput(*static_cast<const char **>(property->data));
+            } else if (event->reply_userdata == StreamTitleProperty) {
+                // Unavailable (no title, or no stream) reads as empty.
+                const QString title = property->format == MPV_FORMAT_STRING
+                    ? QString::fromUtf8(*static_cast<const char **>(property->data))
+                    : QString();
+                if (title != m_streamTitle) {
+                    m_streamTitle = title;
+                    Q_EMIT streamTitleChanged(title);
+                }
             }
             break;
         }

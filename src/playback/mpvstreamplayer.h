@@ -80,5 +80,6 @@ private:
     quint64 m_lastEntry = 0; // mpv's id of the last entry of an opened playlist
     QTimer m_reconnectTimer;
     QElapsedTimer m_playingSince;
+    QString m_streamTitle; // as last announced
     QByteArray m_keptAudioOutput; // the output that played first, asked for first from then on
 };

@@ -70,6 +70,13 @@ void PlayerNotifier::initListeners()
         m_audio, &AudioService::errorOccurred, this,
         [this](const QString &message) { setState(state().copyWith({.error = message})); }, Qt::QueuedConnection);
     connect(
+        m_audio, &AudioService::streamTitleChanged, this,
+        [this](const QString &title) {
+            if (state().currentStation)
+                m_metadata->setStreamTitle(state().currentStation->id(), title);
+        },
+        Qt::QueuedConnection);
+    connect(
         m_metadata, &MetadataService::metadataChanged, this,
         [this](const std::optional<RadioMetadata> &metadata) {
             setState(metadata ? state().copyWith({.metadata = metadata}) : state().copyWith({.clearMetadata = true}));

@@ -63,4 +63,7 @@ Q_SIGNALS:
     // A stream that had played dropped and is being reopened (true), or it
     // is back, stopped or replaced (false).
     void reconnectingChanged(bool reconnecting);
+    // The title the stream itself carries (ICY StreamTitle) as it changes;
+    // empty when the stream has none or a new stream starts.
+    void streamTitleChanged(QString title);
 };

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void iconsAndArtwork();
     void liveStreamIsPaced();
     void playlistsPointAtTheStream();
+    void streamTitlesForListenersThatAsk();
 
 private:
     QByteArray fetch(const QString &url, QByteArray *contentType = nullptr);
@@ -270,6 +271,69 @@ void CatalogueServerTest::playlistsPointAtTheStream()
     const QByteArray m3u = fetch(m_server->baseUrl() + "/listen/1005.m3u");
     QVERIFY(m3u.startsWith("#EXTM3U\n"));
     QVERIFY(fetch(m_server->baseUrl() + "/stream/1005/offline").isEmpty());
+}
+
+// A listener that sends "Icy-MetaData: 1" gets "icy-metaint" and a title
+// block after every so many audio bytes; an unchanged title is an empty
+// block; one that does not ask gets plain audio.
+void CatalogueServerTest::streamTitlesForListenersThatAsk()
+{
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    m_server->setClock([&now] { return now; });
+    m_server->setStreamTitlePeriod(20);
+    const SampleStation *station = m_server->catalogue().find(1000);
+    QVERIFY(station && station->nowPlayingKind >= 4); // the server has no title for it
+
+    QNetworkAccessManager client;
+    QNetworkRequest request(QUrl(m_server->baseUrl() + "/stream/1000.mp3"));
+    request.setRawHeader("Icy-MetaData", "1");
+    QNetworkReply *reply = client.get(request);
+    QByteArray received;
+    connect(reply, &QNetworkReply::readyRead, this, [&] { received += reply->readAll(); });
+    const int interval = CatalogueServer::IcyMetaInterval;
+    // Block n starts after n + 1 intervals of audio and the blocks before it.
+    auto blocks = [&] {
+        QList<QByteArray> found;
+        qsizetype at = interval;
+        while (at < received.size()) {
+            const int length = quint8(received[at]) * 16;
+            if (at + 1 + length > received.size())
+                break;
+            found.append(received.mid(at + 1, length));
+            at += 1 + length + interval;
+        }
+        return found;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(blocks().size() >= 2, 5000);
+    QCOMPARE(reply->rawHeader("icy-metaint"), QByteArray::number(interval));
+    QCOMPARE(quint8(received[0]), quint8(0xFF));
+    const QByteArray first = "StreamTitle='" + SampleCatalogue::streamTitle(*station, now, 20).toUtf8() + "';";
+    QCOMPARE(blocks()[0].left(first.size()), first);
+    QVERIFY(blocks()[0].mid(first.size()).count('\0') == blocks()[0].size() - first.size());
+    QVERIFY(blocks()[1].isEmpty());
+
+    // The title changes once its period is over.
+    QString next;
+    for (int step = 1; next.isEmpty() || next == SampleCatalogue::streamTitle(*station, now, 20); ++step)
+        next = SampleCatalogue::streamTitle(*station, now.addSecs(20 * step), 20);
+    now = now.addSecs(20 * 60);
+    while (SampleCatalogue::streamTitle(*station, now, 20) != next)
+        now = now.addSecs(20);
+    const qsizetype seen = blocks().size();
+    QTRY_VERIFY_WITH_TIMEOUT(blocks().size() > seen + 1, 5000);
+    QVERIFY(blocks()[seen].startsWith("StreamTitle='" + next.toUtf8() + "';"));
+    reply->abort();
+    delete reply;
+
+    // Not asked for: no header, no blocks.
+    QNetworkReply *plain = client.get(QNetworkRequest(QUrl(m_server->baseUrl() + "/stream/1000.mp3")));
+    QByteArray audio;
+    connect(plain, &QNetworkReply::readyRead, this, [&] { audio += plain->readAll(); });
+    QTRY_VERIFY(audio.size() > 2 * interval);
+    QVERIFY(!plain->hasRawHeader("icy-metaint"));
+    QVERIFY(!audio.contains("StreamTitle="));
+    plain->abort();
+    delete plain;
 }
 
 QTEST_GUILESS_MAIN(CatalogueServerTest)

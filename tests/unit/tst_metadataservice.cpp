@@ -19,6 +19,9 @@ private Q_SLOTS:
     void clearMetadata();
     void failedAnswersChangeNothing();
     void lateAnswerForAnotherStationIsDropped();
+    void streamTitleFillsInForTheServer_data();
+    void streamTitleFillsInForTheServer();
+    void streamTitleOfAnotherStationIsIgnored();
 
 private:
     [[nodiscard]] int fetchesOf(qint64 id) const;
@@ -117,6 +120,67 @@ void MetadataServiceTest::lateAnswerForAnotherStationIsDropped()
     for (const QList<QVariant> &announced : spy)
         QCOMPARE(announced.first().value<std::optional<RadioMetadata>>()->stationId, 8);
     QCOMPARE(m_service->currentMetadata()->stationId, 8);
+}
+
+void MetadataServiceTest::streamTitleFillsInForTheServer_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("shown");
+
+    const QByteArray titled = R"({"data":{"track":"Server Song","artist":"Server Band"}})";
+    QTest::newRow("server has a title: it wins") << 200 << titled << "Server Band - Server Song";
+    QTest::newRow("no record") << 200 << QByteArray(R"({"data":null})") << "Band - Song";
+    QTest::newRow("record without a title")
+        << 200 << QByteArray(R"({"data":{"icy_name":"Radio X","artwork":"/a.png"}})") << "Band - Song";
+    QTest::newRow("record with an empty title") << 200 << QByteArray(R"({"data":{"track":""}})") << "Band - Song";
+    QTest::newRow("not found") << 404 << QByteArray(R"({"error":"Not found"})") << "Band - Song";
+}
+
+// Whichever comes first, the server's answer or the stream's title, what is
+// shown at the end is the server's title when it has one, else the stream's.
+void MetadataServiceTest::streamTitleFillsInForTheServer()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, shown);
+    m_server->answer("/api/radio/stations/7/now-playing", status, "application/json", answer);
+    QSignalSpy spy(m_service.get(), &MetadataService::metadataChanged);
+    m_service->startPolling(7);
+    m_service->setStreamTitle(7, QStringLiteral("Band - Song"));
+    QTRY_COMPARE_WITH_TIMEOUT(fetchesOf(7), 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->currentMetadata()
+                                 && m_service->currentMetadata()->nowPlayingText() == shown, 2000);
+    QVERIFY(!spy.isEmpty());
+    QCOMPARE(spy.last().first().value<std::optional<RadioMetadata>>()->nowPlayingText(), shown);
+
+    // The stream's title changes: shown unless the server has a title.
+    const int before = int(spy.count());
+    m_service->setStreamTitle(7, QStringLiteral("Other Band - Next Song"));
+    const bool serverWins = shown.startsWith(QLatin1String("Server"));
+    QCOMPARE(m_service->currentMetadata()->nowPlayingText(),
+             serverWins ? shown : QStringLiteral("Other Band - Next Song"));
+    QCOMPARE(int(spy.count()), serverWins ? before : before + 1);
+    if (!serverWins) {
+        QCOMPARE(m_service->currentMetadata()->artistText(), "Other Band");
+        QCOMPARE(m_service->currentMetadata()->titleText(), "Next Song");
+    }
+}
+
+void MetadataServiceTest::streamTitleOfAnotherStationIsIgnored()
+{
+    m_server->answerJson("/api/radio/stations/8/now-playing", R"({"data":null})");
+    QSignalSpy spy(m_service.get(), &MetadataService::metadataChanged);
+    m_service->startPolling(8);
+    QTRY_COMPARE_WITH_TIMEOUT(fetchesOf(8), 1, 2000);
+    m_service->setStreamTitle(7, QStringLiteral("Band - Song"));
+    QVERIFY(spy.isEmpty());
+    m_service->setStreamTitle(8, QStringLiteral("Band - Song"));
+    QCOMPARE(spy.count(), 1);
+    // A new stream of the same station starts without a title: the old one goes.
+    m_service->setStreamTitle(8, QString());
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(!m_service->currentMetadata());
 }
 
 QTEST_GUILESS_MAIN(MetadataServiceTest)

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void playsLiveStreams_data();
     void playsLiveStreams();
     void pauseAndStop();
+    void streamTitlesAreReported();
     void unplayableSources_data();
     void unplayableSources();
     void refusedAddresses_data();
@@ -110,6 +111,32 @@ void MpvStreamPlayerTest::pauseAndStop()
     QCoro::waitFor(m_player->setVolume(0.25));
     QTRY_COMPARE(m_player->volume(), 0.25);
     QVERIFY(states.count() >= 4);
+}
+
+// The stream's own titles come through as they change; a stream without
+// them, or none, reports no title.
+void MpvStreamPlayerTest::streamTitlesAreReported()
+{
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    m_server->setClock([&now] { return now; });
+    const SampleStation *station = m_server->catalogue().find(1000);
+    QSignalSpy titles(m_player.get(), &StreamPlayer::streamTitleChanged);
+    QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1000.mp3")), QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    const QString first = SampleCatalogue::streamTitle(*station, now, 20);
+    QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty() && titles.last().first().toString() == first, 8000);
+
+    QDateTime later = now;
+    while (SampleCatalogue::streamTitle(*station, later, 20) == first)
+        later = later.addSecs(20);
+    now = later;
+    const QString second = SampleCatalogue::streamTitle(*station, now, 20);
+    QTRY_VERIFY_WITH_TIMEOUT(titles.last().first().toString() == second, 8000);
+
+    // An Opus stream carries none: the old title goes.
+    QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1009.opus")), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(titles.last().first().toString(), QString(), 8000);
+    m_server->setClock([] { return QDateTime::currentDateTimeUtc(); });
 }
 
 void MpvStreamPlayerTest::unplayableSources_data()

@@ -43,6 +43,9 @@ private Q_SLOTS:
     void metadataFromJson();
     void metadataParseErrors_data();
     void metadataParseErrors();
+    void streamTitle_data();
+    void streamTitle();
+    void streamTitleIsBounded();
     void filterItems_data();
     void filterItems();
     void filterItemCountMustBeInteger();
@@ -343,6 +346,57 @@ void RecordsTest::responseTextForms()
     const ApiResponse<RadioStation> empty{std::nullopt, std::nullopt, true, 200};
     QCOMPARE(empty.toString(), "ApiResponse.failure(error: null, statusCode: 200)");
     QVERIFY(!empty.ok());
+}
+
+void RecordsTest::streamTitle_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("artist"); // "-" for none
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("artist and title") << "Ana Perić - Kiša" << true << "Ana Perić" << "Kiša";
+    QTest::newRow("split at the first dash") << "A - B - C" << true << "A" << "B - C";
+    QTest::newRow("no dash: all title") << "Station jingle" << true << "-" << "Station jingle";
+    QTest::newRow("hyphen without spaces") << "Jay-Z" << true << "-" << "Jay-Z";
+    QTest::newRow("leading dash: all title") << " - Song" << true << "-" << "- Song";
+    QTest::newRow("trailing dash: all title") << "Band - " << true << "-" << "Band -";
+    QTest::newRow("line breaks and tabs become spaces")
+        << "Band\r\n -\tSong\u0007" << true << "Band" << "Song";
+    QTest::newRow("bidi controls dropped") << "\u202EBand - Song" << true << "Band" << "Song";
+    QTest::newRow("empty") << "" << false << "-" << "";
+    QTest::newRow("only spaces and controls") << "  \u0001\n " << false << "-" << "";
+}
+
+void RecordsTest::streamTitle()
+{
+    QFETCH(QString, raw);
+    QFETCH(bool, kept);
+    QFETCH(QString, artist);
+    QFETCH(QString, title);
+    const auto m = RadioMetadata::fromStreamTitle(raw, 5);
+    QCOMPARE(m.has_value(), kept);
+    if (!kept)
+        return;
+    QCOMPARE(m->stationId, 5);
+    QCOMPARE(m->artist.has_value(), artist != QLatin1String("-"));
+    if (m->artist)
+        QCOMPARE(*m->artist, artist);
+    QCOMPARE(m->titleText(), title);
+}
+
+void RecordsTest::streamTitleIsBounded()
+{
+    // A hostile stream's endless title: cut to the limit, never inside a
+    // character made of two UTF-16 units.
+    const QString emoji = QStringLiteral("\U0001F3B5");
+    const QString raw = QStringLiteral("x") + emoji.repeated(100000);
+    const auto m = RadioMetadata::fromStreamTitle(raw, 1);
+    QVERIFY(m);
+    QVERIFY(m->titleText().size() <= RadioMetadata::StreamTitleLimit);
+    QVERIFY(m->titleText().size() >= RadioMetadata::StreamTitleLimit - 2);
+    QVERIFY(!m->titleText().back().isHighSurrogate());
+    QVERIFY(m->titleText().isValidUtf16());
 }
 
 QTEST_GUILESS_MAIN(RecordsTest)

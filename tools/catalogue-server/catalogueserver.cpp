@@ -108,7 +108,7 @@ void CatalogueServer::handle(const HttpRequest &request, HttpConnection *connect
         handleHls(parts.mid(1), connection);
         return;
     } else if (parts.size() >= 2 && parts[0] == QLatin1String("stream")) {
-        handleStream(parts.mid(1), connection);
+        handleStream(request, parts.mid(1), connection);
         return;
     } else if (parts.size() == 2 && parts[0] == QLatin1String("radio")) {
         connection->respond(200, "text/plain; charset=utf-8", "Tavuro Radio station page: " + parts[1].toUtf8() + '\n');
@@ -191,7 +191,52 @@ void CatalogueServer::handleListen(const QString &what, HttpConnection *connecti
     }
 }
 
-void CatalogueServer::handleStream(const QStringList &parts, HttpConnection *connection)
+namespace {
+
+// Puts a metadata block after every IcyMetaInterval bytes of audio, as ICY
+// servers do for a listener that asks with "Icy-MetaData: 1": one length
+// byte (in 16-byte units), then "StreamTitle='...';" padded with zeros. An
+// unchanged title is sent as an empty block.
+class IcyWriter
+{
+public:
+    QByteArray interleave(const QByteArray &audio, const QString &title)
+    {
+        QByteArray out;
+        qsizetype at = 0;
+        while (at < audio.size()) {
+            const qsizetype n = std::min<qsizetype>(CatalogueServer::IcyMetaInterval - m_count, audio.size() - at);
+            out += audio.mid(at, n);
+            at += n;
+            m_count += int(n);
+            if (m_count == CatalogueServer::IcyMetaInterval) {
+                out += block(title);
+                m_count = 0;
+            }
+        }
+        return out;
+    }
+
+private:
+    QByteArray block(const QString &title)
+    {
+        if (title == m_sent)
+            return QByteArray(1, '\0');
+        m_sent = title;
+        QByteArray text = "StreamTitle='" + title.toUtf8().left(4000) + "';";
+        const qsizetype units = (text.size() + 15) / 16;
+        text.append(QByteArray(units * 16 - text.size(), '\0'));
+        return char(units) + text;
+    }
+
+    int m_count = 0;
+    QString m_sent;
+};
+
+} // namespace
+
+void CatalogueServer::handleStream(const HttpRequest &request, const QStringList &parts,
+                                   HttpConnection *connection)
 {
     const auto id = idFrom(parts[0].section(u'.', 0, 0));
     const SampleStation *station = id ? m_catalogue.find(*id) : nullptr;
@@ -199,7 +244,10 @@ void CatalogueServer::handleStream(const QStringList &parts, HttpConnection *con
         connection->respond(404, "text/plain", "Stream not available\n");
         return;
     }
-    streamTo(connection, *station);
+    // MP3 streams carry their titles to a listener that asks for them.
+    const bool mp3 = station->stream != SampleStation::Stream::Aac && station->stream != SampleStation::Stream::Opus
+            && station->stream != SampleStation::Stream::Hls;
+    streamTo(connection, *station, mp3 && request.headers.value("icy-metadata").trimmed() == "1");
 }
 
 // A live HLS station: a master playlist naming one variant, whose media
@@ -245,16 +293,22 @@ void CatalogueServer::handleHls(const QStringList &parts, HttpConnection *connec
     }
 }
 
-void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &station)
+void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &station, bool icy)
 {
     const AudioLoop &loop = loopFor(station);
     const QByteArray type = station.stream == SampleStation::Stream::Aac ? "audio/aac"
             : station.stream == SampleStation::Stream::Opus                ? "audio/ogg"
                                                                              : "audio/mpeg";
-    connection->beginStream(200, {{"Content-Type", type},
-                                  {"Cache-Control", "no-cache, no-store"},
-                                  {"icy-name", station.displayName().toUtf8()},
-                                  {"icy-br", QByteArray::number(station.audioBitrate)}});
+    HttpHeaders headers{{"Content-Type", type},
+                        {"Cache-Control", "no-cache, no-store"},
+                        {"icy-name", station.displayName().toUtf8()},
+                        {"icy-br", QByteArray::number(station.audioBitrate)}};
+    if (icy)
+        headers.append({"icy-metaint", QByteArray::number(IcyMetaInterval)});
+    connection->beginStream(200, headers);
+    // The title as of each block, from the server's clock.
+    std::shared_ptr<IcyWriter> titles = icy ? std::make_shared<IcyWriter>() : nullptr;
+    auto title = [this, station] { return SampleCatalogue::streamTitle(station, m_clock(), m_titlePeriod); };
 
     // Like a live station: every listener hears the same moment, and a new one
     // gets a second of audio at once so that playback can start quickly.
@@ -267,7 +321,7 @@ void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto sent = std::make_shared<qint64>(0);
-    auto pump = [connection, loop, rate, liveOffset, clock, sent] {
+    auto pump = [connection, loop, rate, liveOffset, clock, sent, titles, title] {
         const qint64 due = rate + clock->elapsed() * rate / 1000;
         if (due <= *sent)
             return;
@@ -275,7 +329,10 @@ void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &
             *sent = due; // a listener that cannot keep up misses audio, as on air
             return;
         }
-        if (!connection->write(loop.slice(liveOffset + *sent, due - *sent)))
+        QByteArray audio = loop.slice(liveOffset + *sent, due - *sent);
+        if (titles)
+            audio = titles->interleave(audio, title());
+        if (!connection->write(audio))
             connection->close();
         *sent = due;
     };

@@ -28,14 +28,18 @@ public:
 
     // Tests move the clock to see the now-playing record change.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // How often the stream titles of stations without a record change.
+    void setStreamTitlePeriod(int seconds) { m_titlePeriod = seconds; }
+    // Audio bytes between two ICY metadata blocks.
+    static constexpr int IcyMetaInterval = 8192;
 
 private:
     void handle(const HttpRequest &request, HttpConnection *connection);
     void handleStation(const HttpRequest &request, HttpConnection *connection, const QStringList &parts);
     void handleListen(const QString &what, HttpConnection *connection);
-    void handleStream(const QStringList &parts, HttpConnection *connection);
+    void handleStream(const HttpRequest &request, const QStringList &parts, HttpConnection *connection);
     void handleHls(const QStringList &parts, HttpConnection *connection);
-    void streamTo(HttpConnection *connection, const SampleStation &station);
+    void streamTo(HttpConnection *connection, const SampleStation &station, bool icy);
     [[nodiscard]] const AudioLoop &loopFor(const SampleStation &station) const;
 
     HttpServer m_http;
@@ -45,4 +49,5 @@ private:
     AudioLoop m_loopAac;
     AudioLoop m_loopOpus;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+    int m_titlePeriod = 20;
 };

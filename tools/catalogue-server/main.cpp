@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifndef TAVURO_MEDIA_DIR
@@ -21,7 +22,11 @@ int main(int argc, char *argv[])
                                         QStringLiteral("N"), QStringLiteral("8765"));
     const QCommandLineOption mediaOption(QStringLiteral("media"), QStringLiteral("Folder with the MP3 loops."),
                                          QStringLiteral("DIR"), QStringLiteral(TAVURO_MEDIA_DIR));
+    const QCommandLineOption titleOption(QStringLiteral("title-seconds"),
+        QStringLiteral("How often the stream titles of stations without a now-playing record change."),
+        QStringLiteral("N"), QStringLiteral("20"));
     parser.addOption(portOption);
+    parser.addOption(titleOption);
     parser.addOption(mediaOption);
     parser.process(app);
 
@@ -33,6 +38,7 @@ int main(int argc, char *argv[])
     }
 
     CatalogueServer server(parser.value(mediaOption));
+    server.setStreamTitlePeriod(std::max(1, parser.value(titleOption).toInt()));
     if (!server.hasAudio())
         std::fprintf(stderr, "tavuro-catalogue: no audio loops in %s; streams will answer 404\n",
                      qPrintable(parser.value(mediaOption)));

@@ -284,6 +284,14 @@ void SampleCatalogue::click(qint64 id)
             ++s.clickcount;
 }
 
+QString SampleCatalogue::streamTitle(const SampleStation &s, const QDateTime &now, int period)
+{
+    const bool own = s.nowPlayingKind >= 4;
+    const quint64 slot = quint64(now.toSecsSinceEpoch() / (own ? std::max(1, period) : 60));
+    const int track = int(mix(slot * 7919 + quint64(s.id)) % std::size(Tracks));
+    return QString::fromUtf8(Tracks[track].artist) + QStringLiteral(" - ") + QString::fromUtf8(Tracks[track].title);
+}
+
 std::optional<QJsonObject> SampleCatalogue::nowPlaying(const SampleStation &s, const QDateTime &now,
                                                        const QString &baseUrl) const
 {

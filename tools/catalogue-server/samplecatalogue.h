@@ -67,6 +67,10 @@ public:
     void click(qint64 id);
 
     // The record for this station at this moment; nothing when it has none.
+    // The title an MP3 stream carries itself ("Artist - Title"): the record's
+    // track for stations with one; for those without (kinds 4 and 5) a new
+    // track every `period` seconds, so that the stream is the only source.
+    [[nodiscard]] static QString streamTitle(const SampleStation &station, const QDateTime &now, int period);
     [[nodiscard]] std::optional<QJsonObject> nowPlaying(const SampleStation &station, const QDateTime &now,
                                                         const QString &baseUrl) const;
 
