@@ -34,6 +34,8 @@ class InstantPlayer : public StreamPlayer
 public:
     StreamPlayerState currentState() const override { return m_state; }
     double volume() const override { return m_volume; }
+    // What a stream says it plays, as mpv reports an ICY title.
+    void announceTitle(const QString &title) { Q_EMIT streamTitleChanged(title); }
 
     QCoro::Task<> stop() override
     {
@@ -90,6 +92,20 @@ public:
     }
 };
 
+// Lets a test make the stand-in player's stream announce its own title.
+class StreamTitles : public QObject
+{
+    Q_OBJECT
+
+public:
+    InstantPlayer *player = nullptr;
+    Q_INVOKABLE void say(const QString &title)
+    {
+        if (player)
+            player->announceTitle(title);
+    }
+};
+
 // Stands in for the user's browser: remembers the last address opened.
 class UrlRecorder : public QObject
 {
@@ -125,7 +141,11 @@ public Q_SLOTS:
         m_server->listen();
         m_scope = std::make_unique<ProviderScope>(ApiConfig(m_server->baseUrl()),
             ScopeOptions{.preferencesPath = m_dir.filePath("preferences.json"),
-                .makePlayer = [] { return std::make_unique<InstantPlayer>(); }});
+                .makePlayer = [this] {
+                    auto player = std::make_unique<InstantPlayer>();
+                    m_titles.player = player.get();
+                    return player;
+                }});
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
     }
 
@@ -135,6 +155,7 @@ public Q_SLOTS:
         auto *images = new StationImageProvider(m_network.get());
         engine->addImageProvider(QStringLiteral("station"), images);
         AppBridge::attach(engine, m_scope.get(), images);
+        engine->rootContext()->setContextProperty(QStringLiteral("StreamTitles"), &m_titles);
         engine->rootContext()->setContextProperty(QStringLiteral("Browser"), &m_browser);
         engine->rootContext()->setContextProperty(QStringLiteral("KeyPresser"), &m_keys);
     }
@@ -152,6 +173,7 @@ private:
     std::unique_ptr<ProviderScope> m_scope;
     UrlRecorder m_browser;
     KeyPresser m_keys;
+    StreamTitles m_titles;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tavuro_qml, Setup)

@@ -165,6 +165,35 @@ TestCase {
         }
     }
 
+    // A station the server has no title for shows what its stream says, in
+    // the mini player and on the player screen, as it changes; a title from
+    // the server replaces it.
+    Component { id: miniComponent; MiniPlayer { width: 400 } }
+
+    function test_streamTitleShowsWhenTheServerHasNone() {
+        const s = playAndWait(1000)
+        tryVerify(() => !App.player.state.hasMetadata || !App.player.state.metadata.hasTitle, 3000)
+        const screen = makePlayer()
+        const mini = createTemporaryObject(miniComponent, test)
+        StreamTitles.say("Ana Perić - Kiša")
+        tryCompare(findChild(screen, "titleText"), "text", "Kiša", 3000)
+        compare(findChild(screen, "artistText").text, "Ana Perić")
+        compare(findChild(mini, "miniPlayerTitle").text, "Ana Perić - Kiša")
+        compare(findChild(mini, "miniPlayerStation").Accessible.name, "Now playing: Ana Perić - Kiša, " + s.name)
+
+        StreamTitles.say("Jingle\nTavuro")
+        tryCompare(findChild(screen, "titleText"), "text", "Jingle Tavuro", 3000)
+        verify(!findChild(screen, "artistText").visible)
+
+        // Another station, with a record: the server's title, not the stream's.
+        playAndWait(1001)
+        tryVerify(() => App.player.state.hasMetadata && App.player.state.metadata.hasTitle, 5000)
+        const served = App.player.state.metadata.title
+        StreamTitles.say("Somebody - Else")
+        wait(100)
+        compare(findChild(screen, "titleText").text, served)
+    }
+
     // Search screen
 
     function test_searchStartsWithThePromptAndTheFieldFocused() {
