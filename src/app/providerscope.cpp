@@ -2,6 +2,9 @@
 
 #include "playback/mpvstreamplayer.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 using FilterCall = QCoro::Task<ApiResponse<QList<FilterItem>>> (ApiService::*)();
@@ -54,9 +57,24 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
           [](SettingsService &service) { service.dispose(); })
     , favoritesServiceProvider([this] { return std::make_unique<FavoritesService>(preferencesStoreProvider.read()); },
           [](FavoritesService &service) { service.dispose(); })
+    , songHistoryProvider([this] {
+        const QString path = m_options.preferencesPath.isEmpty()
+            ? SongHistory::defaultFilePath()
+            : QFileInfo(m_options.preferencesPath).absoluteDir().filePath(QStringLiteral("history.json"));
+        auto history = std::make_unique<SongHistory>(path);
+        history->load();
+        return history;
+    })
     , playerProvider([this] {
         auto player = std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
             apiServiceProvider.read(), settingsServiceProvider.read());
+        // Every title heard goes into the history, whether or not it is shown.
+        SongHistory *history = songHistoryProvider.read();
+        QObject::connect(player.get(), &Notifier::stateChanged, history, [history, p = player.get()] {
+            const PlayerState &state = p->state();
+            if (state.metadata && state.currentStation && state.metadata->stationId == state.currentStation->id())
+                history->record(*state.metadata, *state.currentStation);
+        });
         if (m_options.playerCreated)
             m_options.playerCreated(player.get());
         return player;

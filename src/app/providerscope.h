@@ -9,6 +9,7 @@
 #include "localstate/preferencesstore.h"
 #include "localstate/settingsnotifier.h"
 #include "localstate/settingsservice.h"
+#include "localstate/songhistory.h"
 #include "localstate/votesnotifier.h"
 #include "playback/audioservice.h"
 #include "playback/metadataservice.h"
@@ -48,6 +49,7 @@ public:
     StationsNotifier *stations() override { return stationsProvider.read(); }
     PlayerNotifier *player() override { return playerProvider.read(); }
     SettingsNotifier *settings() override { return settingsProvider.read(); }
+    SongHistory *history() override { return songHistoryProvider.read(); }
     FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
     VotesNotifier *votes() override { return votesProvider.read(); }
     DerivedValue *isPlaying() override { return isPlayingProvider.read(); }
@@ -76,6 +78,8 @@ public:
     SharedProvider<PreferencesStore> preferencesStoreProvider;
     SharedProvider<SettingsService> settingsServiceProvider;
     SharedProvider<FavoritesService> favoritesServiceProvider;
+    // Beside the preferences file; filled from the player's now-playing records.
+    SharedProvider<SongHistory> songHistoryProvider;
 
     SharedProvider<PlayerNotifier> playerProvider;
     SharedProvider<StationsNotifier> stationsProvider;

@@ -10,6 +10,7 @@ Page {
 
     signal back
     signal toastRequested(string text)
+    signal openHistory
 
     readonly property var playerState: App.player.state
     readonly property var station: playerState.station
@@ -54,6 +55,13 @@ Page {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
 
+            IconButton {
+                objectName: "historyButton"
+                iconName: "history"
+                iconColor: Theme.text
+                accessibleName: "Song history"
+                onClicked: screen.openHistory()
+            }
             IconButton {
                 objectName: "voteButton"
                 enabled: !screen.hasVoted

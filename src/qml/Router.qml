@@ -104,6 +104,16 @@ StackView {
         PlayerScreen {
             onBack: stack.closePage()
             onToastRequested: (text) => stack.toastRequested(text, 2000)
+            onOpenHistory: stack.openPage(historyScreen, "default")
+        }
+    }
+
+    Component {
+        id: historyScreen
+
+        HistoryScreen {
+            onBack: stack.closePage()
+            onToastRequested: (text) => stack.toastRequested(text, 2000)
         }
     }
 

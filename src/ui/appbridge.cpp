@@ -80,6 +80,11 @@ PlayerNotifier *AppBridge::player()
     return m_providers->player();
 }
 
+SongHistory *AppBridge::history()
+{
+    return m_providers->history();
+}
+
 SettingsNotifier *AppBridge::settings()
 {
     return m_providers->settings();

@@ -4,6 +4,7 @@
 #include "browsing/favoritelistmodel.h"
 #include "browsing/stationlistmodel.h"
 #include "catalogue/radiostation.h"
+#include "localstate/songhistory.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -29,6 +30,8 @@ class AppBridge : public QObject
     Q_PROPERTY(StationsNotifier *stations READ stations CONSTANT)
     Q_PROPERTY(StationListModel *stationList READ stationList CONSTANT)
     Q_PROPERTY(FavoriteListModel *favoriteList READ favoriteList CONSTANT)
+    // The titles heard, newest first.
+    Q_PROPERTY(SongHistory *history READ history CONSTANT)
     Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
     Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
@@ -53,6 +56,7 @@ public:
     FavoriteListModel *favoriteList();
     PlayerNotifier *player();
     SettingsNotifier *settings();
+    SongHistory *history();
     FavoritesNotifier *favorites();
     DerivedValue *isPlaying();
     DerivedValue *currentStation();

@@ -9,6 +9,7 @@ class KeyedDerivedValue;
 class OneShotLoad;
 class PlayerNotifier;
 class SettingsNotifier;
+class SongHistory;
 class StationsNotifier;
 class VotesNotifier;
 
@@ -24,6 +25,7 @@ public:
     virtual StationsNotifier *stations() = 0;
     virtual PlayerNotifier *player() = 0;
     virtual SettingsNotifier *settings() = 0;
+    virtual SongHistory *history() = 0;
     virtual FavoritesNotifier *favorites() = 0;
     virtual VotesNotifier *votes() = 0;
     virtual DerivedValue *isPlaying() = 0;

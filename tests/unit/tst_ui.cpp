@@ -1,4 +1,5 @@
 #include "browsing/favoritelistmodel.h"
+#include "localstate/songhistory.h"
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
 #include "hostileserver.h"
@@ -8,6 +9,9 @@
 #include <QSignalSpy>
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QAbstractItemModelTester>
@@ -68,7 +72,126 @@ private Q_SLOTS:
     void favoriteRowsMoveRatherThanReset_data();
     void favoriteRowsMoveRatherThanReset();
     void favoriteRowAnnouncesOnlyAChangedRecord();
+    void historyKeepsDistinctTitlesNewestFirstAcrossRuns();
+    void historyKeepsTheLastTwoHundred();
+    void unreadableHistoryIsKeptAside_data();
+    void unreadableHistoryIsKeptAside();
 };
+
+namespace {
+
+RadioMetadata heard(const QString &artist, const QString &title, qint64 stationId)
+{
+    RadioMetadata m;
+    m.stationId = stationId;
+    if (!artist.isEmpty())
+        m.artist = artist;
+    m.title = title;
+    return m;
+}
+
+RadioStation stationNamed(qint64 id, const QString &name)
+{
+    RadioStation s;
+    s.stationId = id;
+    s.stationName = name;
+    return s;
+}
+
+} // namespace
+
+// A title repeated by the next poll is one entry; the same title on another
+// station, or after another title, is a new one. The file gives the same
+// list to the next run, and copying gives "Artist - Title".
+void UiTest::historyKeepsDistinctTitlesNewestFirstAcrossRuns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.json"));
+    const RadioStation one = stationNamed(1, QStringLiteral("Radio Jedan"));
+    const RadioStation two = stationNamed(2, QStringLiteral("Radio Dva"));
+    {
+        SongHistory history(path);
+        history.load();
+        QAbstractItemModelTester tester(&history, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(history.record(heard("Ana", "Kiša", 1), one));
+        QVERIFY(!history.record(heard("Ana", "Kiša", 1), one));
+        QVERIFY(!history.record(heard(QString(), QString(), 1), one)); // no title, nothing heard
+        QVERIFY(history.record(heard(QString(), "Jingle", 1), one));
+        QVERIFY(history.record(heard("Ana", "Kiša", 1), one));
+        QVERIFY(history.record(heard("Ana", "Kiša", 2), two));
+        QCOMPARE(history.count(), 4);
+        history.copy(3);
+        QCOMPARE(QGuiApplication::clipboard()->text(), "Ana - Kiša");
+    }
+    SongHistory again(path);
+    again.load();
+    QCOMPARE(again.count(), 4);
+    const QModelIndex newest = again.index(0);
+    QCOMPARE(newest.data(SongHistory::TextRole).toString(), "Ana - Kiša");
+    QCOMPARE(newest.data(SongHistory::StationRole).toString(), "Radio Dva");
+    QCOMPARE(again.index(2).data(SongHistory::TextRole).toString(), "Jingle");
+    QCOMPARE(again.index(2).data(SongHistory::ArtistRole).toString(), QString());
+    QVERIFY(!newest.data(SongHistory::TimeRole).toString().isEmpty());
+
+    again.clear();
+    SongHistory cleared(path);
+    cleared.load();
+    QCOMPARE(cleared.count(), 0);
+}
+
+void UiTest::historyKeepsTheLastTwoHundred()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.json"));
+    SongHistory history(path);
+    const RadioStation station = stationNamed(1, QStringLiteral("R"));
+    for (int i = 0; i < SongHistory::Limit + 25; ++i)
+        history.record(heard(QString(), QStringLiteral("Song %1").arg(i), 1), station);
+    QCOMPARE(history.count(), SongHistory::Limit);
+    QCOMPARE(history.textAt(0), QStringLiteral("Song %1").arg(SongHistory::Limit + 24));
+    QCOMPARE(history.textAt(SongHistory::Limit - 1), "Song 25");
+    SongHistory again(path);
+    again.load();
+    QCOMPARE(again.songs(), history.songs());
+}
+
+void UiTest::unreadableHistoryIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("not JSON") << QByteArray("{\"songs\": [ {\"title\": ");
+    QTest::newRow("another shape") << QByteArray(R"(["a","b"])");
+    QTest::newRow("too large") << QByteArray(SongHistory::MaxFileBytes + 1, ' ');
+}
+
+// A file that cannot be read leaves the history empty and stays as it was
+// until the first new title; then it is renamed aside, never overwritten.
+void UiTest::unreadableHistoryIsKeptAside()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+
+    LogCapture log;
+    SongHistory history(path);
+    history.load();
+    QCOMPARE(history.count(), 0);
+    QVERIFY(log.lines().join('\n').contains(QStringLiteral("Could not read ")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+    QVERIFY(history.record(heard("A", "B", 1), stationNamed(1, QStringLiteral("R"))));
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("history.json.unreadable-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(dir.filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), contents);
+    SongHistory again(path);
+    again.load();
+    QCOMPARE(again.count(), 1);
+}
 
 void UiTest::shareTextIsTheInvitationWithTheStationsPage()
 {

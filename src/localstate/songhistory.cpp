@@ -1,0 +1,209 @@
+#include "songhistory.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+void logLine(const QString &text)
+{
+    qInfo().noquote() << QStringLiteral("[History] ") + text;
+}
+
+QString bounded(const QString &text)
+{
+    QString kept = text.left(SongHistory::TextLimit);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
+}
+
+// "14:05" for today, "Dec 15, 14:05" before, in the user's own time.
+QString timeText(const QDateTime &at)
+{
+    const QDateTime local = at.toLocalTime();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (local.date() == QDate::currentDate())
+        return english.toString(local, QStringLiteral("HH:mm"));
+    return english.toString(local, QStringLiteral("MMM d, HH:mm"));
+}
+
+} // namespace
+
+QString HeardSong::text() const
+{
+    return artist.isEmpty() ? title : artist + QStringLiteral(" - ") + title;
+}
+
+SongHistory::SongHistory(QString filePath, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_filePath(std::move(filePath))
+{
+}
+
+QString SongHistory::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/history.json");
+}
+
+void SongHistory::load()
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    auto unreadable = [this](const QString &reason) {
+        m_unreadableFilePresent = true;
+        logLine(QStringLiteral("Could not read %1 (%2); starting with an empty history").arg(m_filePath, reason));
+    };
+    if (file.size() > MaxFileBytes)
+        return unreadable(QStringLiteral("larger than %1 bytes").arg(MaxFileBytes));
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(MaxFileBytes + 1), &error);
+    if (error.error != QJsonParseError::NoError)
+        return unreadable(error.errorString());
+    if (!document.isObject() || !document.object().value(QStringLiteral("songs")).isArray())
+        return unreadable(QStringLiteral("not a song history"));
+
+    QList<HeardSong> songs;
+    for (const QJsonValue &value : document.object().value(QStringLiteral("songs")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        HeardSong song;
+        song.title = bounded(entry.value(QStringLiteral("title")).toString());
+        song.artist = bounded(entry.value(QStringLiteral("artist")).toString());
+        song.stationName = bounded(entry.value(QStringLiteral("station")).toString());
+        song.stationId = qint64(entry.value(QStringLiteral("stationId")).toDouble());
+        song.heardAt = QDateTime::fromString(entry.value(QStringLiteral("at")).toString(), Qt::ISODateWithMs);
+        // An entry without a title or a time is skipped, not the whole file.
+        if (song.title.isEmpty() || !song.heardAt.isValid())
+            continue;
+        songs.append(song);
+        if (songs.size() == Limit)
+            break;
+    }
+    beginResetModel();
+    m_songs = songs;
+    endResetModel();
+    Q_EMIT countChanged();
+}
+
+bool SongHistory::record(const RadioMetadata &metadata, const RadioStation &station, const QDateTime &at)
+{
+    if (!metadata.hasTitleText())
+        return false;
+    HeardSong song;
+    song.title = bounded(metadata.titleText());
+    song.artist = bounded(metadata.artistText());
+    song.stationId = station.id();
+    song.stationName = bounded(station.name());
+    song.heardAt = at.toUTC();
+    if (!m_songs.isEmpty() && m_songs.first().stationId == song.stationId && m_songs.first().text() == song.text())
+        return false;
+    beginInsertRows({}, 0, 0);
+    m_songs.prepend(song);
+    endInsertRows();
+    if (m_songs.size() > Limit) {
+        beginRemoveRows({}, Limit, int(m_songs.size()) - 1);
+        m_songs.resize(Limit);
+        endRemoveRows();
+    }
+    Q_EMIT countChanged();
+    save();
+    return true;
+}
+
+void SongHistory::clear()
+{
+    if (m_songs.isEmpty() && !m_unreadableFilePresent)
+        return;
+    beginResetModel();
+    m_songs.clear();
+    endResetModel();
+    Q_EMIT countChanged();
+    save();
+    logLine(QStringLiteral("History cleared"));
+}
+
+QString SongHistory::textAt(int row) const
+{
+    return row >= 0 && row < m_songs.size() ? m_songs.at(row).text() : QString();
+}
+
+void SongHistory::copy(int row) const
+{
+    if (auto *clipboard = QGuiApplication::clipboard(); clipboard && row >= 0 && row < m_songs.size())
+        clipboard->setText(textAt(row));
+}
+
+int SongHistory::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_songs.size());
+}
+
+QVariant SongHistory::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_songs.size())
+        return {};
+    const HeardSong &song = m_songs.at(index.row());
+    switch (role) {
+    case TextRole: return song.text();
+    case TitleRole: return song.title;
+    case ArtistRole: return song.artist;
+    case StationRole: return song.stationName;
+    case TimeRole: return timeText(song.heardAt);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SongHistory::roleNames() const
+{
+    return {{TextRole, "text"}, {TitleRole, "title"}, {ArtistRole, "artist"}, {StationRole, "stationName"},
+            {TimeRole, "timeText"}};
+}
+
+bool SongHistory::save()
+{
+    if (m_unreadableFilePresent && QFile::exists(m_filePath)) {
+        const QString aside = m_filePath + QStringLiteral(".unreadable-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(m_filePath, aside)) {
+            logLine(QStringLiteral("Could not keep the unreadable %1 aside as %2; not overwriting it")
+                        .arg(m_filePath, aside));
+            return false;
+        }
+        logLine(QStringLiteral("Kept the unreadable %1 as %2").arg(m_filePath, aside));
+    }
+    m_unreadableFilePresent = false;
+    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath())) {
+        logLine(QStringLiteral("Could not create the folder of %1").arg(m_filePath));
+        return false;
+    }
+    QJsonArray songs;
+    for (const HeardSong &song : m_songs)
+        songs.append(QJsonObject{{QStringLiteral("title"), song.title},
+                                 {QStringLiteral("artist"), song.artist},
+                                 {QStringLiteral("stationId"), double(song.stationId)},
+                                 {QStringLiteral("station"), song.stationName},
+                                 {QStringLiteral("at"), song.heardAt.toString(Qt::ISODateWithMs)}});
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
+        return false;
+    }
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("songs"), songs}}).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
+        return false;
+    }
+    return true;
+}

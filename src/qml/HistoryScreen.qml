@@ -1,0 +1,268 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavuro
+
+// The titles heard, newest first, with their station and time. A title can
+// be copied; the whole history can be cleared after a confirmation.
+Page {
+    id: screen
+
+    signal back
+    signal toastRequested(string text)
+
+    objectName: "historyScreen"
+    Accessible.name: "Song history"
+    StackView.onActivated: (songs.count > 0 ? songs : backButton).forceActiveFocus(Qt.TabFocusReason)
+
+    background: Rectangle { color: Theme.background }
+
+    function copyRow(row) {
+        App.history.copy(row)
+        toastRequested("Copied to clipboard")
+    }
+
+    header: Item {
+        implicitHeight: 56
+
+        IconButton {
+            id: backButton
+
+            objectName: "backButton"
+            x: 4
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "arrow_back"
+            iconColor: Theme.text
+            accessibleName: "Back"
+            onClicked: screen.back()
+        }
+        Text {
+            anchors.left: backButton.right
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Song history"
+            color: Theme.text
+            font.pixelSize: 20
+            font.weight: Font.Medium
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        IconButton {
+            objectName: "clearHistoryButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            visible: App.history.count > 0
+            iconName: "delete_sweep"
+            iconColor: Theme.text
+            accessibleName: "Clear history"
+            onClicked: confirm.open()
+        }
+    }
+
+    Column {
+        objectName: "emptyHistory"
+        visible: App.history.count === 0
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 12
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "history"
+            size: 48
+            color: Theme.secondaryText
+        }
+        Text {
+            width: parent.width
+            text: "No songs yet"
+            color: Theme.text
+            font.pixelSize: 18
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Text {
+            width: parent.width
+            text: "The titles you hear appear here."
+            color: Theme.secondaryText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+
+    ListView {
+        id: songs
+
+        objectName: "historyList"
+        anchors.fill: parent
+        visible: count > 0
+        clip: true
+        model: App.history
+        reuseItems: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        Accessible.role: Accessible.List
+        Accessible.name: "Songs heard"
+
+        delegate: ItemDelegate {
+            id: row
+
+            required property int index
+            required property string title
+            required property string artist
+            required property string stationName
+            required property string timeText
+
+            width: ListView.view.width
+            implicitHeight: 64
+            leftPadding: 16
+            rightPadding: 4
+            focusPolicy: Qt.NoFocus
+            hoverEnabled: false
+            Accessible.role: Accessible.ListItem
+            Accessible.name: title + (artist !== "" ? " by " + artist : "") + ", on " + stationName + ", " + timeText
+            Accessible.description: "Press Enter to copy the title"
+            Keys.onReturnPressed: screen.copyRow(index)
+            Keys.onEnterPressed: screen.copyRow(index)
+            Keys.onSpacePressed: screen.copyRow(index)
+            Keys.onRightPressed: copyButton.forceActiveFocus(Qt.TabFocusReason)
+
+            background: Rectangle { color: "transparent" }
+
+            FocusRing {
+                target: row
+                anchors.margins: 2
+                radius: 4
+                shown: row.activeFocus && row.Window.activeFocusItem === row
+            }
+
+            contentItem: Item {
+                Column {
+                    anchors.left: parent.left
+                    anchors.right: when.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    Text {
+                        width: parent.width
+                        text: row.title
+                        color: Theme.text
+                        font.pixelSize: 16
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        width: parent.width
+                        text: (row.artist !== "" ? row.artist + " • " : "") + row.stationName
+                        color: Theme.secondaryText
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+                    }
+                }
+                Text {
+                    id: when
+
+                    anchors.right: copyButton.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.timeText
+                    color: Theme.secondaryText
+                    font.pixelSize: 12
+                }
+                IconButton {
+                    id: copyButton
+
+                    objectName: "copyTitleButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    focusPolicy: Qt.NoFocus
+                    iconName: "content_copy"
+                    iconSize: 20
+                    accessibleName: "Copy title"
+                    Keys.onLeftPressed: row.forceActiveFocus(Qt.TabFocusReason)
+                    onClicked: screen.copyRow(row.index)
+                }
+            }
+        }
+    }
+
+    Popup {
+        id: confirm
+
+        objectName: "clearHistoryDialog"
+        parent: Overlay.overlay
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        width: Math.min(parent ? parent.width - 48 : 320, 360)
+        padding: 24
+        bottomPadding: 16
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
+        onClosed: songs.count > 0 ? songs.forceActiveFocus() : backButton.forceActiveFocus()
+
+        background: Rectangle {
+            color: Theme.surface
+            radius: 28
+        }
+
+        contentItem: Column {
+            spacing: 16
+
+            Text {
+                width: parent.width
+                text: "Clear history?"
+                color: Theme.text
+                font.pixelSize: 22
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                width: parent.width
+                text: "This removes every song from the history. Your favorites stay."
+                color: Theme.secondaryText
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                Button {
+                    id: cancelButton
+
+                    objectName: "cancelButton"
+                    flat: true
+                    text: "Cancel"
+                    font.capitalization: Font.MixedCase
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: confirm.close()
+
+                    FocusRing { radius: 8 }
+                }
+                Button {
+                    objectName: "confirmClearButton"
+                    flat: true
+                    text: "Clear"
+                    font.capitalization: Font.MixedCase
+                    Material.foreground: Theme.error
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: {
+                        App.history.clear()
+                        confirm.close()
+                        screen.toastRequested("History cleared")
+                    }
+
+                    FocusRing { radius: 8 }
+                }
+            }
+        }
+    }
+}
