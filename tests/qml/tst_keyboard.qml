@@ -157,6 +157,65 @@ TestCase {
         compare(router.depth, 1)
     }
 
+    // Player screen → Tab to the history button → Enter opens the history;
+    // Enter on a row copies it; the clear button asks, Enter on Clear empties
+    // it; Escape goes back to the player, and again to the home screen.
+    function test_historyByKeyboard() {
+        const router = makeRouter()
+        let station = null
+        App.stationById(1000).then((s) => station = s)
+        tryVerify(() => station !== null)
+        App.play(station)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        StreamTitles.say("Ivo Kralj - Đurđica")
+        tryVerify(() => App.history.count > 0 && App.history.textAt(0) === "Ivo Kralj - Đurđica", 3000)
+        router.openPlayer()
+        waitIdle(router)
+        const historyButton = findChild(router.currentItem, "historyButton")
+        for (let i = 0; i < 12 && !historyButton.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(historyButton.activeFocus, "Tab reached the history button")
+        keyClick(Qt.Key_Return)
+        waitIdle(router)
+        const screen = router.currentItem
+        compare(screen.objectName, "historyScreen")
+        const list = findChild(screen, "historyList")
+        tryVerify(() => list.activeFocus, 2000, "the list has the keyboard")
+        list.currentIndex = 0
+        compare(list.currentItem.Accessible.name.indexOf("Đurđica by Ivo Kralj, on " + station.name), 0)
+
+        watch(router, "toastRequested")
+        keyClick(Qt.Key_Return)
+        compare(toasts.count, 1)
+        compare(toasts.signalArguments[0][0], "Copied to clipboard")
+
+        const clear = findChild(screen, "clearHistoryButton")
+        clear.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const dialog = findChild(screen, "clearHistoryDialog")
+        tryVerify(() => dialog.opened)
+        keyClick(Qt.Key_Tab) // from Cancel to Clear
+        keyClick(Qt.Key_Return)
+        tryCompare(App.history, "count", 0)
+        verify(findChild(screen, "emptyHistory").visible)
+        tryVerify(() => !dialog.visible)
+
+        keyClick(Qt.Key_Escape)
+        waitIdle(router)
+        compare(router.currentItem.objectName, "playerScreen")
+        keyClick(Qt.Key_Escape)
+        waitIdle(router)
+        compare(router.depth, 1)
+    }
+
+    SignalSpy { id: toasts }
+    function watch(target, signalName) {
+        toasts.signalName = ""
+        toasts.target = target
+        toasts.signalName = signalName
+        toasts.clear()
+    }
+
     function test_rowButtonsAreReachedWithTheArrows() {
         const router = makeRouter()
         const view = findChild(router.currentItem, "stationsView")
