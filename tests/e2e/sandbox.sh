@@ -24,7 +24,9 @@ sandbox_start() {
     --load="module-native-protocol-unix socket=$work/native auth-anonymous=1" \
     --load="module-null-sink sink_name=tav_sink" >"$work/pulse.log" 2>&1 &
   pids+=($!)
-  "$catalogue" --port 0 >"$work/catalogue.log" 2>&1 &
+  # CATALOGUE_ARGS: more options for the catalogue server, split at spaces.
+  # shellcheck disable=SC2086
+  "$catalogue" --port 0 ${CATALOGUE_ARGS:-} >"$work/catalogue.log" 2>&1 &
   pids+=($!)
   if [ -n "$display" ]; then
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
