@@ -79,6 +79,19 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
             m_options.playerCreated(player.get());
         return player;
     })
+    , sleepTimerProvider([this] {
+        PlayerNotifier *player = playerProvider.read();
+        AudioService *audio = audioServiceProvider.read();
+        // The fade moves the sound's volume only; the stored setting stays.
+        auto timer = std::make_unique<SleepTimer>(
+            SleepTimer::Actions{.volume = [player] { return player->state().volume; },
+                .applyVolume = [audio](double volume) { audio->setVolume(volume); },
+                .stopPlayback = [player] { player->stop(); }},
+            m_options.sleepTimings);
+        if (m_options.sleepTimerCreated)
+            m_options.sleepTimerCreated(timer.get());
+        return timer;
+    })
     , stationsProvider([this] { return std::make_unique<StationsNotifier>(apiServiceProvider.read()); })
     , settingsProvider([this] {
         return std::make_unique<SettingsNotifier>(settingsServiceProvider.read(), m_options.windowControls);

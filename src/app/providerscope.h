@@ -14,6 +14,7 @@
 #include "playback/audioservice.h"
 #include "playback/metadataservice.h"
 #include "playback/playernotifier.h"
+#include "playback/sleeptimer.h"
 #include "core/providerkinds.h"
 #include "ui/screenproviders.h"
 
@@ -26,10 +27,14 @@ struct ScopeOptions
     QString preferencesPath;
     // The desktop window service, which lives outside the scope.
     WindowControls *windowControls = nullptr;
+    // The sleep timer's minute (tests shorten it).
+    SleepTimer::Timings sleepTimings;
     // The stream player; mpv when not given.
     std::function<std::unique_ptr<StreamPlayer>()> makePlayer;
     // Told when the player controller comes to life, to wire the desktop to it.
     std::function<void(PlayerNotifier *)> playerCreated;
+    // The same for the sleep timer.
+    std::function<void(SleepTimer *)> sleepTimerCreated;
 };
 
 // The composition root: every shared service, controller and derived value of
@@ -50,6 +55,7 @@ public:
     PlayerNotifier *player() override { return playerProvider.read(); }
     SettingsNotifier *settings() override { return settingsProvider.read(); }
     SongHistory *history() override { return songHistoryProvider.read(); }
+    SleepTimer *sleepTimer() override { return sleepTimerProvider.read(); }
     FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
     VotesNotifier *votes() override { return votesProvider.read(); }
     DerivedValue *isPlaying() override { return isPlayingProvider.read(); }
@@ -82,6 +88,7 @@ public:
     SharedProvider<SongHistory> songHistoryProvider;
 
     SharedProvider<PlayerNotifier> playerProvider;
+    SharedProvider<SleepTimer> sleepTimerProvider;
     SharedProvider<StationsNotifier> stationsProvider;
     SharedProvider<SettingsNotifier> settingsProvider;
     SharedProvider<FavoritesNotifier> favoritesProvider;

@@ -98,7 +98,16 @@ int run(int argc, char *argv[])
             media->updateVolume(player->state().volume);
         });
     };
+    options.sleepTimings = SleepTimer::fromEnvironment();
+    options.sleepTimerCreated = [windows](SleepTimer *timer) {
+        QObject::connect(timer, &SleepTimer::changed, windows, [windows, timer] {
+            windows->setSleepActive(timer->isActive());
+        });
+    };
     ProviderScope scope(config, std::move(options));
+    // Made on first use, so that the player's library still loads after the first frame.
+    windows->setSleepActions([&scope](int minutes) { scope.sleepTimer()->start(minutes); },
+        [&scope] { scope.sleepTimer()->cancel(); });
     qInfo().noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
     QCoro::Qml::registerTypes();

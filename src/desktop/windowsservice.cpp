@@ -101,12 +101,17 @@ void WindowsService::setUpTray()
     if (!tray->setIcon(icon))
         log(QStringLiteral("Could not set tray icon: %1 is not a picture").arg(icon));
     tray->setToolTip(AppName);
-    tray->setMenu({{QStringLiteral("show"), QStringLiteral("Show")},
-                   {},
-                   {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), false},
-                   {QStringLiteral("stop"), QStringLiteral("Stop")},
-                   {},
-                   {QStringLiteral("exit"), QStringLiteral("Exit")}});
+    QList<TrayIcon::MenuItem> menu{{QStringLiteral("show"), QStringLiteral("Show")},
+                                   {},
+                                   {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), false},
+                                   {QStringLiteral("stop"), QStringLiteral("Stop")},
+                                   {}};
+    for (const int minutes : {15, 30, 45, 60, 90})
+        menu.append({QStringLiteral("sleep_%1").arg(minutes), QStringLiteral("Sleep in %1 minutes").arg(minutes)});
+    menu.append({QStringLiteral("sleep_cancel"), QStringLiteral("Cancel sleep timer"), false});
+    menu.append(TrayIcon::MenuItem{});
+    menu.append({QStringLiteral("exit"), QStringLiteral("Exit")});
+    tray->setMenu(menu);
     tray->show();
 }
 
@@ -215,8 +220,32 @@ void WindowsService::setHasStation(bool hasStation)
         m_facilities.tray->setItemEnabled(QStringLiteral("play_pause"), hasStation);
 }
 
+void WindowsService::setSleepActions(std::function<void(int)> start, std::function<void()> cancel)
+{
+    m_sleepStart = std::move(start);
+    m_sleepCancel = std::move(cancel);
+}
+
+void WindowsService::setSleepActive(bool active)
+{
+    if (m_facilities.tray)
+        m_facilities.tray->setItemEnabled(QStringLiteral("sleep_cancel"), active);
+}
+
 void WindowsService::onTrayMenuItemClick(const QString &key)
 {
+    if (key == QLatin1String("sleep_cancel")) {
+        if (m_sleepCancel)
+            m_sleepCancel();
+        return;
+    }
+    if (key.startsWith(QLatin1String("sleep_"))) {
+        bool ok = false;
+        const int minutes = key.mid(6).toInt(&ok);
+        if (ok && m_sleepStart)
+            m_sleepStart(minutes);
+        return;
+    }
     if (key == QLatin1String("show"))
         showWindow();
     else if (key == QLatin1String("play_pause") && m_playPause)

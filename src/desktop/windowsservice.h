@@ -69,6 +69,10 @@ public:
     void setPlayerActions(std::function<void()> playPause, std::function<void()> stop);
     // Play/Pause means nothing until a station has been chosen.
     void setHasStation(bool hasStation);
+    // The tray's sleep timer: start for so many minutes, or cancel.
+    void setSleepActions(std::function<void(int)> start, std::function<void()> cancel);
+    // Cancel is offered only while a timer runs.
+    void setSleepActive(bool active);
 
     // The tray icon candidates, in the order they are tried.
     [[nodiscard]] QStringList iconCandidates() const;
@@ -90,4 +94,6 @@ private:
     bool m_minimizeToTray = false;
     std::function<void()> m_playPause;
     std::function<void()> m_stop;
+    std::function<void(int)> m_sleepStart;
+    std::function<void()> m_sleepCancel;
 };

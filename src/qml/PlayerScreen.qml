@@ -30,6 +30,14 @@ Page {
 
     StackView.onActivated: closeButton.forceActiveFocus()
 
+    // "Stops in 12:34" while the sleep timer runs.
+    readonly property string sleepText: {
+        const left = App.sleepTimer.remainingSeconds
+        const minutes = Math.floor(left / 60)
+        const seconds = left % 60
+        return "Stops in " + minutes + ":" + (seconds < 10 ? "0" : "") + seconds
+    }
+
     objectName: "playerScreen"
     Accessible.name: "Player"
     background: Rectangle { color: Theme.background }
@@ -55,6 +63,37 @@ Page {
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
 
+            IconButton {
+                id: sleepButton
+
+                objectName: "sleepButton"
+                iconName: "timer"
+                iconColor: App.sleepTimer.active ? Theme.primary : Theme.text
+                accessibleName: App.sleepTimer.active ? "Sleep timer, " + screen.sleepText : "Sleep timer"
+                onClicked: sleepMenu.open()
+
+                Menu {
+                    id: sleepMenu
+
+                    objectName: "sleepMenu"
+                    y: sleepButton.height
+                    Repeater {
+                        model: [15, 30, 45, 60, 90]
+                        MenuItem {
+                            required property int modelData
+                            objectName: "sleep" + modelData
+                            text: modelData + " minutes"
+                            onTriggered: App.sleepTimer.start(modelData)
+                        }
+                    }
+                    MenuItem {
+                        objectName: "sleepCancel"
+                        text: "Cancel timer"
+                        enabled: App.sleepTimer.active
+                        onTriggered: App.sleepTimer.cancel()
+                    }
+                }
+            }
             IconButton {
                 objectName: "historyButton"
                 iconName: "history"
@@ -183,7 +222,21 @@ Page {
             textFormat: Text.PlainText
         }
 
-        Item { width: 1; height: 32 }
+        Item { width: 1; height: 8 }
+        Text {
+            objectName: "sleepText"
+            width: parent.width
+            // The line keeps its room, so nothing moves when the timer starts.
+            opacity: App.sleepTimer.active ? 1 : 0
+            text: App.sleepTimer.active ? screen.sleepText : ""
+            color: Theme.secondaryText
+            font.pixelSize: 13
+            horizontalAlignment: Text.AlignHCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Item { width: 1; height: 24 }
 
         Row {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -80,6 +80,11 @@ PlayerNotifier *AppBridge::player()
     return m_providers->player();
 }
 
+SleepTimer *AppBridge::sleepTimer()
+{
+    return m_providers->sleepTimer();
+}
+
 SongHistory *AppBridge::history()
 {
     return m_providers->history();

@@ -5,6 +5,7 @@
 #include "browsing/stationlistmodel.h"
 #include "catalogue/radiostation.h"
 #include "localstate/songhistory.h"
+#include "playback/sleeptimer.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -32,6 +33,7 @@ class AppBridge : public QObject
     Q_PROPERTY(FavoriteListModel *favoriteList READ favoriteList CONSTANT)
     // The titles heard, newest first.
     Q_PROPERTY(SongHistory *history READ history CONSTANT)
+    Q_PROPERTY(SleepTimer *sleepTimer READ sleepTimer CONSTANT)
     Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
     Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
@@ -57,6 +59,7 @@ public:
     PlayerNotifier *player();
     SettingsNotifier *settings();
     SongHistory *history();
+    SleepTimer *sleepTimer();
     FavoritesNotifier *favorites();
     DerivedValue *isPlaying();
     DerivedValue *currentStation();

@@ -9,6 +9,7 @@ class KeyedDerivedValue;
 class OneShotLoad;
 class PlayerNotifier;
 class SettingsNotifier;
+class SleepTimer;
 class SongHistory;
 class StationsNotifier;
 class VotesNotifier;
@@ -26,6 +27,7 @@ public:
     virtual PlayerNotifier *player() = 0;
     virtual SettingsNotifier *settings() = 0;
     virtual SongHistory *history() = 0;
+    virtual SleepTimer *sleepTimer() = 0;
     virtual FavoritesNotifier *favorites() = 0;
     virtual VotesNotifier *votes() = 0;
     virtual DerivedValue *isPlaying() = 0;
