@@ -2,6 +2,7 @@
 #include "fakeplayer.h"
 #include "logcapture.h"
 #include "playback/playernotifier.h"
+#include "playback/sleeptimer.h"
 #include "scriptedserver.h"
 
 #include <QSignalSpy>
@@ -64,8 +65,13 @@ private Q_SLOTS:
     void switchingStationClearsPreviousTrack();
     void mediaButtonsDriveThePlayer();
     void reconnectingIsShownAndKeepsTheStation();
+    void sleepTimerFadesThenStopsAndRestoresTheVolume();
+    void sleepTimerCancelledMidFadeRestoresTheVolume();
 
 private:
+    // A sleep timer on the real player controller, wired as the app wires
+    // it, with 300 ms minutes and a 200 ms fade.
+    [[nodiscard]] std::unique_ptr<SleepTimer> makeSleepTimer();
     void makeNotifier(const QByteArray &storedSettings = {});
     [[nodiscard]] int requestsTo(const QString &path) const;
 
@@ -316,6 +322,72 @@ void PlayerNotifierTest::mediaButtonsDriveThePlayer()
     m_media->pressPlay();
     QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::playing);
     QCOMPARE(m_player->calls.count("source " + station(5).url), before + 1);
+}
+
+std::unique_ptr<SleepTimer> PlayerNotifierTest::makeSleepTimer()
+{
+    PlayerNotifier *player = m_notifier.get();
+    AudioService *audio = m_audio.get();
+    return std::make_unique<SleepTimer>(
+        SleepTimer::Actions{.volume = [player] { return player->state().volume; },
+            .applyVolume = [audio](double volume) { audio->setVolume(volume); },
+            .stopPlayback = [player] { player->stop(); }},
+        SleepTimer::Timings{.minute = 300ms, .fade = 200ms});
+}
+
+void PlayerNotifierTest::sleepTimerFadesThenStopsAndRestoresTheVolume()
+{
+    makeNotifier(R"({"tavuro.tav_volume":0.8})");
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_notifier->state().volume, 0.8);
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QCOMPARE(m_notifier->state().playbackState, PlaybackState::playing);
+
+    const auto timer = makeSleepTimer();
+    QList<double> heard;
+    connect(m_player, &StreamPlayer::volumeChanged, this, [&heard](double v) { heard.append(v); });
+    QSignalSpy finished(timer.get(), &SleepTimer::finished);
+    timer->start(0); // refused
+    timer->start(601);
+    QVERIFY(!timer->isActive());
+    timer->start(2);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->minutes(), 2);
+    QCOMPARE(timer->remainingSeconds(), 1); // 600 ms, rounded up
+    QVERIFY(finished.wait(2000));
+
+    // Down step by step from 0.8, then silence, then back to 0.8 once stopped.
+    QVERIFY2(heard.size() >= 3, qPrintable(QString::number(heard.size())));
+    QCOMPARE(heard.last(), 0.8);
+    QCOMPARE(heard.at(heard.size() - 2), 0.0);
+    for (qsizetype i = 1; i < heard.size() - 1; ++i)
+        QVERIFY2(heard[i] <= heard[i - 1], "the fade never goes up");
+    QVERIFY(heard.first() < 0.8);
+    QTRY_COMPARE(m_player->calls.last(), "stop");
+    QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::stopped);
+    QCOMPARE(m_notifier->state().currentStation->id(), 5); // stopped, not forgotten
+    QVERIFY(!timer->isActive());
+    QCOMPARE(timer->remainingSeconds(), 0);
+    // The stored setting never moved.
+    QCOMPARE(m_settings->settings().volume, 0.8);
+    QCOMPARE(m_store->getDouble("tav_volume"), 0.8);
+}
+
+void PlayerNotifierTest::sleepTimerCancelledMidFadeRestoresTheVolume()
+{
+    makeNotifier(R"({"tavuro.tav_volume":0.6})");
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_notifier->state().volume, 0.6);
+    QCoro::waitFor(m_notifier->play(station(5)));
+    const auto timer = makeSleepTimer();
+    const qsizetype stops = m_player->calls.count("stop");
+    timer->start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->lastVolume < 0.6, 1000); // fading
+    timer->cancel();
+    QCOMPARE(m_player->lastVolume, 0.6);
+    QTest::qWait(400);
+    QCOMPARE(m_player->calls.count("stop"), stops);
+    QCOMPARE(m_notifier->state().playbackState, PlaybackState::playing);
 }
 
 QTEST_GUILESS_MAIN(PlayerNotifierTest)
