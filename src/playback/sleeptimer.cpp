@@ -90,10 +90,11 @@ void SleepTimer::tick()
             m_volumeBefore = m_actions.volume ? m_actions.volume() : 1.0;
             m_ticker.start(FadeStep);
         }
-        // Down along a square curve, which the ear hears as an even fade.
+        // Straight down: the player's volume is already on a curve that
+        // the ear hears as even.
         const double share = double(left) / double(m_timings.fade.count());
         if (m_actions.applyVolume)
-            m_actions.applyVolume(m_volumeBefore * share * share);
+            m_actions.applyVolume(m_volumeBefore * share);
     } else if (left < TickInterval.count() + m_timings.fade.count()) {
         // The next tick lands on the start of the fade.
         m_ticker.start(std::chrono::milliseconds(left - m_timings.fade.count()));

@@ -77,15 +77,12 @@ Page {
 
                     objectName: "sleepMenu"
                     y: sleepButton.height
-                    Repeater {
-                        model: [15, 30, 45, 60, 90]
-                        MenuItem {
-                            required property int modelData
-                            objectName: "sleep" + modelData
-                            text: modelData + " minutes"
-                            onTriggered: App.sleepTimer.start(modelData)
-                        }
-                    }
+                    // Written out rather than repeated, so that they keep their order.
+                    SleepChoice { minutes: 15 }
+                    SleepChoice { minutes: 30 }
+                    SleepChoice { minutes: 45 }
+                    SleepChoice { minutes: 60 }
+                    SleepChoice { minutes: 90 }
                     MenuItem {
                         objectName: "sleepCancel"
                         text: "Cancel timer"
@@ -312,5 +309,12 @@ Page {
         VolumeSlider {
             width: parent.width
         }
+    }
+
+    component SleepChoice: MenuItem {
+        property int minutes
+        objectName: "sleep" + minutes
+        text: minutes + " minutes"
+        onTriggered: App.sleepTimer.start(minutes)
     }
 }

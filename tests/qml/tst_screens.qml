@@ -194,6 +194,41 @@ TestCase {
         compare(findChild(screen, "titleText").text, served)
     }
 
+    // The sleep timer from the player's menu: the time left shows, and the
+    // menu cancels it.
+    function test_sleepTimerFromThePlayerScreen() {
+        playAndWait(1001)
+        const screen = makePlayer()
+        const button = findChild(screen, "sleepButton")
+        const menu = findChild(screen, "sleepMenu")
+        const line = findChild(screen, "sleepText")
+        compare(line.opacity, 0)
+        // The menu's items live in the overlay, not under the screen.
+        compare(menu.count, 6)
+        const cancel = menu.itemAt(5)
+        compare(cancel.objectName, "sleepCancel")
+        verify(!cancel.enabled)
+
+        mouseClick(button)
+        tryVerify(() => menu.opened)
+        compare(menu.itemAt(0).text, "15 minutes")
+        mouseClick(menu.itemAt(0))
+        tryVerify(() => App.sleepTimer.active)
+        compare(App.sleepTimer.minutes, 15)
+        verify(line.text === "Stops in 15:00" || line.text === "Stops in 14:59", line.text)
+        compare(line.opacity, 1)
+        compare(button.accessibleName, "Sleep timer, " + line.text)
+        tryVerify(() => !menu.visible)
+
+        mouseClick(button)
+        tryVerify(() => menu.opened)
+        verify(cancel.enabled)
+        mouseClick(cancel)
+        tryVerify(() => !App.sleepTimer.active)
+        compare(line.opacity, 0)
+        compare(App.player.state.playbackState, "playing")
+    }
+
     // Search screen
 
     function test_searchStartsWithThePromptAndTheFieldFocused() {
