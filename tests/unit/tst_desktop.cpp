@@ -312,7 +312,10 @@ void DesktopTest::trayIsSetUpWithItsMenu()
     QStringList menu;
     for (const TrayIcon::MenuItem &item : m_tray->menu)
         menu << (item.key.isEmpty() ? "---" : item.key + "=" + item.label);
-    QCOMPARE(menu, (QStringList{"show=Show", "---", "play_pause=Play/Pause", "stop=Stop", "---", "exit=Exit"}));
+    QCOMPARE(menu, (QStringList{"show=Show", "---", "play_pause=Play/Pause", "stop=Stop", "---",
+                                "sleep_15=Sleep in 15 minutes", "sleep_30=Sleep in 30 minutes",
+                                "sleep_45=Sleep in 45 minutes", "sleep_60=Sleep in 60 minutes",
+                                "sleep_90=Sleep in 90 minutes", "sleep_cancel=Cancel sleep timer", "---", "exit=Exit"}));
     QVERIFY(m_tray->shown);
     QVERIFY(service->isInitialized());
 }
@@ -327,7 +330,7 @@ void DesktopTest::noIconFileStillGivesMenuAndTooltip()
     QCoro::waitFor(service->init());
     QCOMPARE(log.linesStartingWith("[WindowsService] Could not set tray icon: ").size(), 1);
     QCOMPARE(m_tray->toolTip, "Tavuro Radio");
-    QCOMPARE(m_tray->menu.size(), 6);
+    QCOMPARE(m_tray->menu.size(), 13);
     QVERIFY(service->isInitialized());
 }
 
@@ -401,6 +404,17 @@ void DesktopTest::trayDrivesThePlayer()
     m_tray->click("stop");
     m_tray->click("unknown");
     QCOMPARE(calls, (QStringList{"toggle", "stop"}));
+
+    // The sleep timer: each choice starts it; Cancel only while it runs.
+    service->setSleepActions([&calls](int minutes) { calls << QStringLiteral("sleep %1").arg(minutes); },
+        [&calls] { calls << "cancel"; });
+    QVERIFY(!m_tray->enabled("sleep_cancel"));
+    m_tray->click("sleep_45");
+    service->setSleepActive(true);
+    QVERIFY(m_tray->enabled("sleep_cancel"));
+    m_tray->click("sleep_cancel");
+    m_tray->click("sleep_x");
+    QCOMPARE(calls, (QStringList{"toggle", "stop", "sleep 45", "cancel"}));
 }
 
 void DesktopTest::exitPathRunsInOrderAndEndsWithZero()
