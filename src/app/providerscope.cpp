@@ -34,6 +34,12 @@ std::unique_ptr<KeyedDerivedValue> keyedFrom(Notifier *notifier, std::function<b
         [notifier](DerivedValue &entry) { entry.watch(notifier, &Notifier::stateChanged); });
 }
 
+// A file beside the preferences file, or the per-user default.
+QString beside(const QString &preferencesPath, const QString &name, const QString &fallback)
+{
+    return preferencesPath.isEmpty() ? fallback : QFileInfo(preferencesPath).absoluteDir().filePath(name);
+}
+
 } // namespace
 
 ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
@@ -58,20 +64,28 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     , favoritesServiceProvider([this] { return std::make_unique<FavoritesService>(preferencesStoreProvider.read()); },
           [](FavoritesService &service) { service.dispose(); })
     , songHistoryProvider([this] {
-        const QString path = m_options.preferencesPath.isEmpty()
-            ? SongHistory::defaultFilePath()
-            : QFileInfo(m_options.preferencesPath).absoluteDir().filePath(QStringLiteral("history.json"));
-        auto history = std::make_unique<SongHistory>(path);
+        auto history = std::make_unique<SongHistory>(
+            beside(m_options.preferencesPath, QStringLiteral("history.json"), SongHistory::defaultFilePath()));
         history->load();
         return history;
+    })
+    , stationCacheProvider([this] {
+        auto cache = std::make_unique<StationCache>(beside(m_options.preferencesPath, QStringLiteral("stations.json"),
+            StationCache::defaultFilePath()));
+        cache->load();
+        return cache;
     })
     , playerProvider([this] {
         auto player = std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
             apiServiceProvider.read(), settingsServiceProvider.read());
-        // Every title heard goes into the history, whether or not it is shown.
+        // Every title heard goes into the history, whether or not it is shown,
+        // and the station played is kept for playing while offline.
         SongHistory *history = songHistoryProvider.read();
-        QObject::connect(player.get(), &Notifier::stateChanged, history, [history, p = player.get()] {
+        StationCache *cache = stationCacheProvider.read();
+        QObject::connect(player.get(), &Notifier::stateChanged, history, [history, cache, p = player.get()] {
             const PlayerState &state = p->state();
+            if (state.currentStation && state.currentStation->id() > 0)
+                cache->store({*state.currentStation});
             if (state.metadata && state.currentStation && state.metadata->stationId == state.currentStation->id())
                 history->record(*state.metadata, *state.currentStation);
         });
@@ -98,7 +112,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     })
     , favoritesProvider([this] {
         return std::make_unique<FavoritesNotifier>(
-            favoritesServiceProvider.read(), [this] { return apiServiceProvider.read(); });
+            favoritesServiceProvider.read(), [this] { return apiServiceProvider.read(); }, stationCacheProvider.read());
     })
     , votesProvider([this] {
         return std::make_unique<VotesNotifier>(apiServiceProvider.read(), preferencesStoreProvider.read());

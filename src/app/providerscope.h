@@ -10,6 +10,7 @@
 #include "localstate/settingsnotifier.h"
 #include "localstate/settingsservice.h"
 #include "localstate/songhistory.h"
+#include "localstate/stationcache.h"
 #include "localstate/votesnotifier.h"
 #include "playback/audioservice.h"
 #include "playback/metadataservice.h"
@@ -56,6 +57,7 @@ public:
     SettingsNotifier *settings() override { return settingsProvider.read(); }
     SongHistory *history() override { return songHistoryProvider.read(); }
     SleepTimer *sleepTimer() override { return sleepTimerProvider.read(); }
+    StationCache *stationCache() override { return stationCacheProvider.read(); }
     FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
     VotesNotifier *votes() override { return votesProvider.read(); }
     DerivedValue *isPlaying() override { return isPlayingProvider.read(); }
@@ -86,6 +88,8 @@ public:
     SharedProvider<FavoritesService> favoritesServiceProvider;
     // Beside the preferences file; filled from the player's now-playing records.
     SharedProvider<SongHistory> songHistoryProvider;
+    // Beside the preferences file: the kept stations' records, for offline use.
+    SharedProvider<StationCache> stationCacheProvider;
 
     SharedProvider<PlayerNotifier> playerProvider;
     SharedProvider<SleepTimer> sleepTimerProvider;

@@ -11,10 +11,11 @@ void logLine(const QString &text)
 
 } // namespace
 
-FavoritesNotifier::FavoritesNotifier(FavoritesService *service, ApiLookup api, QObject *parent)
+FavoritesNotifier::FavoritesNotifier(FavoritesService *service, ApiLookup api, StationCache *cache, QObject *parent)
     : StateNotifier<FavoritesState>({}, parent)
     , m_service(service)
     , m_api(std::move(api))
+    , m_cache(cache)
 {
     init();
 }
@@ -48,16 +49,30 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
         QPointer<FavoritesNotifier> self(this);
         ApiService *api = m_api();
         QList<RadioStation> stations;
+        QList<RadioStation> fresh;
+        bool offline = false;
         for (qint64 id : ids) {
             const ApiResponse<RadioStation> response = co_await api->getStation(id);
             if (!self)
                 co_return;
             // A station the server no longer knows stays a favourite; it is
-            // asked for again at the next load.
-            if (response.ok())
+            // asked for again at the next load. One the server could not be
+            // asked about (no answer at all) is shown as it was kept.
+            if (response.ok()) {
                 stations.append(*response.data);
+                fresh.append(*response.data);
+            } else if (!response.statusCode && m_cache) {
+                if (const std::optional<RadioStation> kept = m_cache->find(id)) {
+                    stations.append(*kept);
+                    offline = true;
+                }
+            }
         }
-        setState(state().copyWith({.favoriteStations = stations, .isLoading = false}));
+        if (m_cache)
+            m_cache->store(fresh);
+        if (offline)
+            logLine(QStringLiteral("The server could not be reached; showing the favourites kept offline"));
+        setState(state().copyWith({.favoriteStations = stations, .isLoading = false, .offline = offline}));
     } catch (const std::exception &error) {
         setState(state().copyWith({.isLoading = false,
             .error = QStringLiteral("Failed to load favorite stations: ") + QString::fromUtf8(error.what())}));

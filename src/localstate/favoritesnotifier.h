@@ -4,6 +4,7 @@
 #include "catalogue/apiservice.h"
 #include "favoritesservice.h"
 #include "favoritesstate.h"
+#include "stationcache.h"
 
 #include <functional>
 
@@ -18,7 +19,10 @@ public:
     // The catalogue client is looked up for each load, as the scope hands it out.
     using ApiLookup = std::function<ApiService *()>;
 
-    FavoritesNotifier(FavoritesService *service, ApiLookup api, QObject *parent = nullptr);
+    // With a cache, the favourites' records are kept locally and stand in
+    // for the server's while it cannot be reached.
+    FavoritesNotifier(FavoritesService *service, ApiLookup api, StationCache *cache = nullptr,
+        QObject *parent = nullptr);
 
     [[nodiscard]] bool isFavorite(qint64 stationId) const { return state().favoriteIds.contains(stationId); }
 
@@ -38,4 +42,5 @@ private:
 
     FavoritesService *m_service;
     ApiLookup m_api;
+    StationCache *m_cache;
 };

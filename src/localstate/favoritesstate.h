@@ -16,12 +16,15 @@ class FavoritesState
     Q_PROPERTY(QVariantList favoriteIds READ favoriteIdList CONSTANT)
     Q_PROPERTY(bool isLoading MEMBER isLoading CONSTANT)
     Q_PROPERTY(QString error READ errorText CONSTANT)
+    Q_PROPERTY(bool offline MEMBER offline CONSTANT)
 
 public:
     QList<qint64> favoriteIds;
     QList<RadioStation> favoriteStations;
     bool isLoading = false;
     std::optional<QString> error;
+    // The server could not be reached: the stations are the ones kept locally.
+    bool offline = false;
 
     struct Changes
     {
@@ -29,6 +32,7 @@ public:
         std::optional<QList<RadioStation>> favoriteStations;
         std::optional<bool> isLoading;
         std::optional<QString> error;
+        std::optional<bool> offline;
     };
     // A copy with the given fields replaced; the error is never carried over.
     [[nodiscard]] FavoritesState copyWith(const Changes &changes) const
@@ -38,6 +42,7 @@ public:
         next.favoriteStations = changes.favoriteStations.value_or(favoriteStations);
         next.isLoading = changes.isLoading.value_or(isLoading);
         next.error = changes.error;
+        next.offline = changes.offline.value_or(offline);
         return next;
     }
 

@@ -52,8 +52,40 @@ Item {
         title: "Favorites"
     }
 
-    Item {
+    // While the catalogue cannot be reached, the list is the one kept here.
+    Rectangle {
+        id: offlineNote
+
+        objectName: "offlineNote"
         anchors.top: header.bottom
+        width: parent.width
+        height: visible ? 36 : 0
+        visible: screen.favoritesState.offline && screen.mode === "list"
+        color: Theme.surface
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "cloud_off"
+                size: 18
+                color: Theme.secondaryText
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Offline: this list may be out of date"
+                color: Theme.secondaryText
+                font.pixelSize: 13
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    Item {
+        anchors.top: offlineNote.bottom
         anchors.bottom: parent.bottom
         width: parent.width
 

@@ -1,6 +1,7 @@
 #include "appbridge.h"
 
 #include "catalogue/apiservice.h"
+#include "localstate/stationcache.h"
 #include "localstate/votesnotifier.h"
 #include "playback/playernotifier.h"
 #include "screenproviders.h"
@@ -18,9 +19,12 @@ const char ProvidersProperty[] = "tavuroProviders";
 const char ImagesProperty[] = "tavuroImages";
 const QUrl MakerWebsite(QStringLiteral("https://tavuro.app"));
 
-QCoro::Task<QVariant> fetchStation(ApiService *api, qint64 stationId)
+// From the server; while it cannot give one, the record kept locally.
+QCoro::Task<QVariant> fetchStation(ApiService *api, StationCache *cache, qint64 stationId)
 {
-    const std::optional<RadioStation> station = co_await api->getStationById(stationId);
+    std::optional<RadioStation> station = co_await api->getStationById(stationId);
+    if (!station && cache)
+        station = cache->find(stationId);
     co_return station ? QVariant::fromValue(*station) : QVariant();
 }
 
@@ -161,7 +165,7 @@ QCoro::QmlTask AppBridge::vote(qint64 stationId)
 
 QCoro::QmlTask AppBridge::stationById(qint64 stationId)
 {
-    return fetchStation(m_providers->api(), stationId);
+    return fetchStation(m_providers->api(), m_providers->stationCache(), stationId);
 }
 
 void AppBridge::search(const QString &text)

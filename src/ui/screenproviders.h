@@ -10,6 +10,7 @@ class OneShotLoad;
 class PlayerNotifier;
 class SettingsNotifier;
 class SleepTimer;
+class StationCache;
 class SongHistory;
 class StationsNotifier;
 class VotesNotifier;
@@ -28,6 +29,7 @@ public:
     virtual SettingsNotifier *settings() = 0;
     virtual SongHistory *history() = 0;
     virtual SleepTimer *sleepTimer() = 0;
+    virtual StationCache *stationCache() = 0;
     virtual FavoritesNotifier *favorites() = 0;
     virtual VotesNotifier *votes() = 0;
     virtual DerivedValue *isPlaying() = 0;

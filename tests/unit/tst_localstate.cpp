@@ -3,6 +3,7 @@
 #include "localstate/preferencesstore.h"
 #include "localstate/settingsnotifier.h"
 #include "localstate/settingsservice.h"
+#include "localstate/stationcache.h"
 #include "localstate/votesnotifier.h"
 #include "logcapture.h"
 #include "scriptedserver.h"
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void storedFavoritesThatAreNotJsonLogOnce_data();
     void storedFavoritesThatAreNotJsonLogOnce();
     void favoritesNotifierSkipsStationsTheServerLacks();
+    void favoritesListFromTheKeptRecordsWhileTheServerIsDown();
+    void unreadableStationCacheIsKeptAside();
 
     void secondVoteIsNotSent();
     void storedVotesDropWhatIsNotANumber();
@@ -432,6 +435,74 @@ void LocalStateTest::favoritesNotifierSkipsStationsTheServerLacks()
     QVERIFY(!notifier.state().isLoading);
     QCOMPARE(log.linesStartingWith("[Favorites] "),
         (QStringList{"[Favorites] Initializing...", "[Favorites] Loaded from storage: [7, 12, 3]"}));
+}
+
+// The records are kept each time the server answers; with the server gone,
+// the next run lists them from there, in the user's order, and says the
+// list is offline. A station the server said it lacks is not brought back.
+void LocalStateTest::favoritesListFromTheKeptRecordsWhileTheServerIsDown()
+{
+    const QString cachePath = m_dir->filePath("stations.json");
+    QFile::remove(cachePath);
+    writeAll(path(), R"({"tavuro.tav_favorites":"[7,12,3]"})");
+    {
+        ScriptedServer server;
+        server.answerJson("/api/radio/stations/7", stationJson(7));
+        server.answerJson("/api/radio/stations/12", stationJson(12));
+        server.answerJson("/api/radio/stations/3", stationJson(3));
+        ApiService api(ApiConfig(server.baseUrl()));
+        StationCache cache(cachePath);
+        cache.load();
+        FavoritesService service(openStore().release());
+        FavoritesNotifier notifier(&service, [&api] { return &api; }, &cache);
+        QTRY_COMPARE(notifier.state().favoriteStations.size(), 3);
+        QVERIFY(!notifier.state().offline);
+        QCOMPARE(cache.count(), 3);
+    }
+    {
+        ScriptedServer server; // knows none of them: 404 for each
+        server.answerJson("/api/radio/stations/12", R"({"error":"Station not found"})", 404);
+        ApiService api(ApiConfig(server.baseUrl()));
+        StationCache cache(cachePath);
+        cache.load();
+        QCOMPARE(cache.count(), 3);
+        FavoritesService service(openStore().release());
+        // The first load goes to a port where nothing listens.
+        ApiService down(ApiConfig(QStringLiteral("http://127.0.0.1:9")));
+        int asked = 0;
+        FavoritesNotifier notifier(&service, [&] { return asked++ == 0 ? &down : &api; }, &cache);
+        QTRY_VERIFY_WITH_TIMEOUT(!notifier.state().favoriteStations.isEmpty(), 5000);
+        QCOMPARE(notifier.state().favoriteStations.size(), 3);
+        QVERIFY(notifier.state().offline);
+        QCOMPARE(notifier.state().favoriteStations[1].id(), 12);
+
+        // The server is back and says it lacks them: none is taken from the
+        // kept records, and the list is no longer offline.
+        QCoro::waitFor(notifier.refresh());
+        QTRY_VERIFY(!notifier.state().isLoading);
+        QVERIFY(notifier.state().favoriteStations.isEmpty());
+        QVERIFY(!notifier.state().offline);
+    }
+}
+
+void LocalStateTest::unreadableStationCacheIsKeptAside()
+{
+    const QString cachePath = m_dir->filePath("stations-bad.json");
+    writeAll(cachePath, "{\"stations\": [");
+    StationCache cache(cachePath);
+    cache.load();
+    QCOMPARE(cache.count(), 0);
+    QVERIFY(!cache.find(7));
+    RadioStation station;
+    station.stationId = 7;
+    station.stationName = QStringLiteral("Seven");
+    cache.store({station});
+    const QStringList aside = QDir(m_dir->path()).entryList({"stations-bad.json.unreadable-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readAll(m_dir->filePath(aside.first())), QByteArray("{\"stations\": ["));
+    StationCache again(cachePath);
+    again.load();
+    QCOMPARE(again.find(7)->name(), "Seven");
 }
 
 void LocalStateTest::secondVoteIsNotSent()
