@@ -208,6 +208,10 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
     setReconnecting(false);
     setPaused(true); // loaded first, started by play()
     setPhase(ProcessingPhase::loading);
+    if (!m_keptAudioOutput.isEmpty() && !m_audioOutputKept) {
+        m_audioOutputKept = true;
+        mpv().set_option_string(m_mpv, "ao", m_keptAudioOutput.constData());
+    }
     const QByteArray address = url.toUtf8();
     command({"loadfile", address.constData(), "replace"});
 
@@ -316,13 +320,13 @@ void MpvStreamPlayer::reopen()
 // mpv tries the system's outputs in its own order each time a stream starts,
 // and one that is missing (a sound server that is not running) costs each
 // start its failed attempt. Once an output has played, it is the one asked
-// for; should it fail later, mpv's own order is tried again.
+// for; should it fail later, mpv's own order is tried again. It is asked for
+// from the next stream on: changing the option while one plays would make
+// mpv open its output again in mid-stream.
 void MpvStreamPlayer::keepAudioOutput(const char *name)
 {
-    if (name && *name && m_keptAudioOutput.isEmpty()) {
+    if (name && *name && m_keptAudioOutput.isEmpty())
         m_keptAudioOutput = QByteArray(name) + ",";
-        mpv().set_option_string(m_mpv, "ao", m_keptAudioOutput.constData());
-    }
 }
 
 void MpvStreamPlayer::drainEvents()

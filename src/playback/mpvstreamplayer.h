@@ -82,4 +82,5 @@ private:
     QElapsedTimer m_playingSince;
     QString m_streamTitle; // as last announced
     QByteArray m_keptAudioOutput; // the output that played first, asked for first from then on
+    bool m_audioOutputKept = false; // asked for already
 };
