@@ -49,7 +49,7 @@ const char *const LockedDownOptions[][2] = {
 
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count
 
-enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty, AudioOutputProperty, StreamTitleProperty };
+enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty, StreamTitleProperty };
 
 // libmpv is opened on first use instead of being linked: it pulls in a large
 // tree of media libraries, and loading them at process start would hold up
@@ -136,8 +136,6 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
 
     mpv().observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
     mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
-    if (ao.isEmpty())
-        mpv().observe_property(m_mpv, AudioOutputProperty, "current-ao", MPV_FORMAT_STRING);
     mpv().observe_property(m_mpv, StreamTitleProperty, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv().set_wakeup_callback(
@@ -208,10 +206,6 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
     setReconnecting(false);
     setPaused(true); // loaded first, started by play()
     setPhase(ProcessingPhase::loading);
-    if (!m_keptAudioOutput.isEmpty() && !m_audioOutputKept) {
-        m_audioOutputKept = true;
-        mpv().set_option_string(m_mpv, "ao", m_keptAudioOutput.constData());
-    }
     const QByteArray address = url.toUtf8();
     command({"loadfile", address.constData(), "replace"});
 
@@ -317,18 +311,6 @@ void MpvStreamPlayer::reopen()
     command({"loadfile", m_source.toUtf8().constData(), "replace"});
 }
 
-// mpv tries the system's outputs in its own order each time a stream starts,
-// and one that is missing (a sound server that is not running) costs each
-// start its failed attempt. Once an output has played, it is the one asked
-// for; should it fail later, mpv's own order is tried again. It is asked for
-// from the next stream on: changing the option while one plays would make
-// mpv open its output again in mid-stream.
-void MpvStreamPlayer::keepAudioOutput(const char *name)
-{
-    if (name && *name && m_keptAudioOutput.isEmpty())
-        m_keptAudioOutput = QByteArray(name) + ",";
-}
-
 void MpvStreamPlayer::drainEvents()
 {
     while (m_mpv) {
@@ -413,8 +395,6 @@ void MpvStreamPlayer::drainEvents()
             } else if (event->reply_userdata == PausedForCacheProperty && property->format == MPV_FORMAT_FLAG
                 && m_started) {
                 setPhase(*static_cast<int *>(property->data) ? ProcessingPhase::buffering : ProcessingPhase::ready);
-            } else if (event->reply_userdata == AudioOutputProperty && property->format == MPV_FORMAT_STRING) {
-                keepAudioOutput(*static_cast<const char **>(property->data));
             } else if (event->reply_userdata == StreamTitleProperty) {
                 // Unavailable (no title, or no stream) reads as empty.
                 const QString title = property->format == MPV_FORMAT_STRING

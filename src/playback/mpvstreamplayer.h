@@ -65,7 +65,6 @@ private:
     void scheduleReconnect();
     void reopen();
     void setReconnecting(bool reconnecting);
-    void keepAudioOutput(const char *name);
 
     MpvOptions m_options;
     mpv_handle *m_mpv = nullptr;
@@ -81,6 +80,4 @@ private:
     QTimer m_reconnectTimer;
     QElapsedTimer m_playingSince;
     QString m_streamTitle; // as last announced
-    QByteArray m_keptAudioOutput; // the output that played first, asked for first from then on
-    bool m_audioOutputKept = false; // asked for already
 };

@@ -47,16 +47,18 @@ sandbox_launch "$app"
 waitlog 'Playback started successfully' 150 || fail "the station did not play"
 sink_loud || fail "no sound at the sink"
 
-# The media controls show the stream's title, split into artist and title.
+# The media controls show the stream's title, split into artist and title:
+# what MPRIS shows is the last title the app took from the stream.
+waitlog 'Stream title: ' 150 || fail "no stream title arrived"
 first="" artist=""
 for _ in $(seq 100); do
   first=$(mpris metadata xesam:title); artist=$(mpris metadata xesam:artist)
-  [ -n "$first" ] && [ -n "$artist" ] && break
+  [ "$(grep -o 'Stream title: .*' "$work/app.log" | tail -1)" = "Stream title: $artist - $first" ] && break
   sleep 0.1
 done
-[ -n "$first" ] && [ -n "$artist" ] || fail "MPRIS shows no title from the stream"
+[ "$(grep -o 'Stream title: .*' "$work/app.log" | tail -1)" = "Stream title: $artist - $first" ] \
+  || fail "MPRIS shows $artist - $first, not the stream's title"
 echo "MPRIS: $artist - $first"
-grep -q "Stream title: $artist - $first" "$work/app.log" || fail "the stream title was not logged"
 mini_reads_mpris
 
 # It changes as the stream's title does.

@@ -6,6 +6,8 @@
 #include "scriptedserver.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,7 +72,8 @@ private Q_SLOTS:
 
 private:
     // A sleep timer on the real player controller, wired as the app wires
-    // it, with 300 ms minutes and a 200 ms fade.
+    // it, with 500 ms minutes and a 400 ms fade (two fade steps at least,
+    // even on a loaded machine).
     [[nodiscard]] std::unique_ptr<SleepTimer> makeSleepTimer();
     void makeNotifier(const QByteArray &storedSettings = {});
     [[nodiscard]] int requestsTo(const QString &path) const;
@@ -332,7 +335,7 @@ std::unique_ptr<SleepTimer> PlayerNotifierTest::makeSleepTimer()
         SleepTimer::Actions{.volume = [player] { return player->state().volume; },
             .applyVolume = [audio](double volume) { audio->setVolume(volume); },
             .stopPlayback = [player] { player->stop(); }},
-        SleepTimer::Timings{.minute = 300ms, .fade = 200ms});
+        SleepTimer::Timings{.minute = 500ms, .fade = 400ms});
 }
 
 void PlayerNotifierTest::sleepTimerFadesThenStopsAndRestoresTheVolume()
@@ -353,8 +356,8 @@ void PlayerNotifierTest::sleepTimerFadesThenStopsAndRestoresTheVolume()
     timer->start(2);
     QVERIFY(timer->isActive());
     QCOMPARE(timer->minutes(), 2);
-    QCOMPARE(timer->remainingSeconds(), 1); // 600 ms, rounded up
-    QVERIFY(finished.wait(2000));
+    QCOMPARE(timer->remainingSeconds(), 1); // 1000 ms
+    QVERIFY(finished.wait(3000));
 
     // Down step by step from 0.8, then silence, then back to 0.8 once stopped.
     QVERIFY2(heard.size() >= 3, qPrintable(QString::number(heard.size())));
@@ -362,7 +365,7 @@ void PlayerNotifierTest::sleepTimerFadesThenStopsAndRestoresTheVolume()
     QCOMPARE(heard.at(heard.size() - 2), 0.0);
     for (qsizetype i = 1; i < heard.size() - 1; ++i)
         QVERIFY2(heard[i] <= heard[i - 1], "the fade never goes up");
-    QVERIFY(heard.first() < 0.8);
+    QVERIFY(std::any_of(heard.begin(), heard.end() - 2, [](double v) { return v > 0 && v < 0.8; }));
     QTRY_COMPARE(m_player->calls.last(), "stop");
     QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::stopped);
     QCOMPARE(m_notifier->state().currentStation->id(), 5); // stopped, not forgotten
