@@ -1,15 +1,10 @@
 #include "songhistory.h"
 
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -46,7 +41,7 @@ QString HeardSong::text() const
 
 SongHistory::SongHistory(QString filePath, QObject *parent)
     : QAbstractListModel(parent)
-    , m_filePath(std::move(filePath))
+    , m_file(std::move(filePath), QStringLiteral("[History] "), QStringLiteral("starting with an empty history"))
 {
 }
 
@@ -57,26 +52,12 @@ QString SongHistory::defaultFilePath()
 
 void SongHistory::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
+    const std::optional<QJsonArray> list = m_file.readList(QStringLiteral("songs"), MaxFileBytes,
+                                                           QStringLiteral("a song history"));
+    if (!list)
         return;
-    auto unreadable = [this](const QString &reason) {
-        m_unreadableFilePresent = true;
-        logLine(QStringLiteral("Could not read %1 (%2); starting with an empty history").arg(m_filePath, reason));
-    };
-    if (file.size() > MaxFileBytes)
-        return unreadable(QStringLiteral("larger than %1 bytes").arg(MaxFileBytes));
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(MaxFileBytes + 1), &error);
-    if (error.error != QJsonParseError::NoError)
-        return unreadable(error.errorString());
-    if (!document.isObject() || !document.object().value(QStringLiteral("songs")).isArray())
-        return unreadable(QStringLiteral("not a song history"));
-
     QList<HeardSong> songs;
-    for (const QJsonValue &value : document.object().value(QStringLiteral("songs")).toArray()) {
+    for (const QJsonValue &value : *list) {
         const QJsonObject entry = value.toObject();
         HeardSong song;
         song.title = bounded(entry.value(QStringLiteral("title")).toString());
@@ -124,7 +105,7 @@ bool SongHistory::record(const RadioMetadata &metadata, const RadioStation &stat
 
 void SongHistory::clear()
 {
-    if (m_songs.isEmpty() && !m_unreadableFilePresent)
+    if (m_songs.isEmpty() && !m_file.unreadablePresent())
         return;
     beginResetModel();
     m_songs.clear();
@@ -173,21 +154,6 @@ QHash<int, QByteArray> SongHistory::roleNames() const
 
 bool SongHistory::save()
 {
-    if (m_unreadableFilePresent && QFile::exists(m_filePath)) {
-        const QString aside = m_filePath + QStringLiteral(".unreadable-")
-            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (!QFile::rename(m_filePath, aside)) {
-            logLine(QStringLiteral("Could not keep the unreadable %1 aside as %2; not overwriting it")
-                        .arg(m_filePath, aside));
-            return false;
-        }
-        logLine(QStringLiteral("Kept the unreadable %1 as %2").arg(m_filePath, aside));
-    }
-    m_unreadableFilePresent = false;
-    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath())) {
-        logLine(QStringLiteral("Could not create the folder of %1").arg(m_filePath));
-        return false;
-    }
     QJsonArray songs;
     for (const HeardSong &song : m_songs)
         songs.append(QJsonObject{{QStringLiteral("title"), song.title},
@@ -195,15 +161,5 @@ bool SongHistory::save()
                                  {QStringLiteral("stationId"), double(song.stationId)},
                                  {QStringLiteral("station"), song.stationName},
                                  {QStringLiteral("at"), song.heardAt.toString(Qt::ISODateWithMs)}});
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("songs"), songs}}).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
-    return true;
+    return m_file.writeList(QStringLiteral("songs"), songs);
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/radiometadata.h"
 #include "catalogue/radiostation.h"
+#include "keptfile.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -60,7 +61,7 @@ public:
 
     [[nodiscard]] int count() const { return int(m_songs.size()); }
     [[nodiscard]] const QList<HeardSong> &songs() const { return m_songs; }
-    [[nodiscard]] QString filePath() const { return m_filePath; }
+    [[nodiscard]] QString filePath() const { return m_file.filePath(); }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -72,9 +73,6 @@ Q_SIGNALS:
 private:
     bool save();
 
-    QString m_filePath;
+    KeptFile m_file;
     QList<HeardSong> m_songs;
-    // Set when a file exists that could not be read; it is renamed before
-    // the first write so that its contents are never silently lost.
-    bool m_unreadableFilePresent = false;
 };

@@ -1,29 +1,14 @@
 #include "stationcache.h"
 
-#include <QDateTime>
-#include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <exception>
 
-namespace {
-
-void logLine(const QString &text)
-{
-    qInfo().noquote() << QStringLiteral("[StationCache] ") + text;
-}
-
-} // namespace
-
 StationCache::StationCache(QString filePath)
-    : m_filePath(std::move(filePath))
+    : m_file(std::move(filePath), QStringLiteral("[StationCache] "), QStringLiteral("no stations kept offline"))
 {
 }
 
@@ -34,24 +19,11 @@ QString StationCache::defaultFilePath()
 
 void StationCache::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
+    const std::optional<QJsonArray> list = m_file.readList(QStringLiteral("stations"), MaxFileBytes,
+                                                           QStringLiteral("a station list"));
+    if (!list)
         return;
-    auto unreadable = [this](const QString &reason) {
-        m_unreadableFilePresent = true;
-        logLine(QStringLiteral("Could not read %1 (%2); no stations kept offline").arg(m_filePath, reason));
-    };
-    if (file.size() > MaxFileBytes)
-        return unreadable(QStringLiteral("larger than %1 bytes").arg(MaxFileBytes));
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(MaxFileBytes + 1), &error);
-    if (error.error != QJsonParseError::NoError)
-        return unreadable(error.errorString());
-    if (!document.isObject() || !document.object().value(QStringLiteral("stations")).isArray())
-        return unreadable(QStringLiteral("not a station list"));
-    for (const QJsonValue &value : document.object().value(QStringLiteral("stations")).toArray()) {
+    for (const QJsonValue &value : *list) {
         if (m_order.size() == MaxStations)
             break;
         try {
@@ -94,31 +66,8 @@ void StationCache::store(const QList<RadioStation> &stations)
 
 bool StationCache::save()
 {
-    if (m_unreadableFilePresent && QFile::exists(m_filePath)) {
-        const QString aside = m_filePath + QStringLiteral(".unreadable-")
-            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (!QFile::rename(m_filePath, aside)) {
-            logLine(QStringLiteral("Could not keep the unreadable %1 aside as %2; not overwriting it")
-                        .arg(m_filePath, aside));
-            return false;
-        }
-        logLine(QStringLiteral("Kept the unreadable %1 as %2").arg(m_filePath, aside));
-    }
-    m_unreadableFilePresent = false;
-    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
-        return false;
     QJsonArray list;
     for (const qint64 id : m_order)
         list.append(QJsonDocument::fromJson(m_stations.value(id).toJson()).object());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("stations"), list}}).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
-    return true;
+    return m_file.writeList(QStringLiteral("stations"), list);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/radiostation.h"
+#include "keptfile.h"
 
 #include <QHash>
 #include <QList>
@@ -33,8 +34,7 @@ public:
 private:
     bool save();
 
-    QString m_filePath;
+    KeptFile m_file;
     QHash<qint64, RadioStation> m_stations;
     QList<qint64> m_order; // first stored first, so a full cache drops its oldest
-    bool m_unreadableFilePresent = false;
 };

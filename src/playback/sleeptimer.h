@@ -35,8 +35,6 @@ class SleepTimer : public QObject
 public:
     using Actions = SleepTimerActions;
     using Timings = SleepTimerTimings;
-    // The choices the menus offer.
-    static constexpr int Choices[] = {15, 30, 45, 60, 90};
 
     explicit SleepTimer(Actions actions, Timings timings = {}, QObject *parent = nullptr);
 
