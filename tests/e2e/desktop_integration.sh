@@ -15,7 +15,6 @@ sandbox_start "$catalogue" with-display
 app=$(sandbox_app "$app")
 sandbox_dbus
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
-loud() { sink_loud; }
 mpris() { playerctl -p tavuro_radio "$@"; }
 
 sandbox_play_on_start 1010
@@ -50,20 +49,20 @@ album=$(mpris metadata xesam:album)
 echo "MPRIS: $(mpris metadata xesam:artist) - $title, album $album, art $(mpris metadata mpris:artUrl || true)"
 [ -n "$title" ] && [ -n "$album" ] || fail "MPRIS shows no title or album"
 ! mpris metadata mpris:artUrl | grep -q '^data:' || fail "MPRIS was given inline artwork"
-loud || fail "no sound before pausing"
+heard_within || fail "no sound before pausing"
 mpris play-pause
 sleep 0.8
-! loud || fail "play-pause did not silence the sink"
+! sink_loud || fail "play-pause did not silence the sink"
 [ "$(mpris status)" = Paused ] || fail "MPRIS status after pause is $(mpris status)"
 mpris play-pause
 sleep 1.5
-loud || fail "play-pause did not bring the sound back"
+heard_within || fail "play-pause did not bring the sound back"
 mpris stop
 sleep 0.8
-! loud || fail "stop did not silence the sink"
+! sink_loud || fail "stop did not silence the sink"
 mpris play
 sleep 1.5
-loud || fail "play after stop did not bring the sound back"
+heard_within || fail "play after stop did not bring the sound back"
 # The sound server's mixer names the stream after the app, not the player library.
 pactl list sink-inputs | grep -q 'application.name = "Tavuro Radio"' || fail "the stream is not named Tavuro Radio"
 # A now-playing record reached the controls as a change of their properties.

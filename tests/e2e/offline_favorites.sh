@@ -22,7 +22,6 @@ atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
 shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
 # Sound at the sink within about five seconds (a loaded machine fills the buffer later).
-heard_soon() { for _ in 1 2 3 4 5; do sink_loud && return 0; done; return 1; }
 
 # The app reaches the catalogue only through the forwarder.
 coproc FORWARD { exec /usr/bin/python3 "$here/forward.py" "${base##*:}"; }
@@ -52,7 +51,7 @@ kill "$FORWARD_PID"; wait "$FORWARD_PID" 2>/dev/null || true
 ! curl -s -m 2 "http://127.0.0.1:$port/api/radio/stations" >/dev/null || fail "the catalogue is still reachable"
 sandbox_launch "$app"
 waitlog 'Playback started successfully' 200 || fail "play-on-start did not play the last station offline"
-heard_soon || fail "no sound from the last station offline"
+heard_within || fail "no sound from the last station offline"
 xdotool windowfocus --sync "$window"
 xdotool mousemove $((wx + 200)) $((wy + 660)) click 1 # the Favorites tab
 waitlog 'showing the favourites kept offline' 100 || fail "the favourites were not taken from the kept records"
@@ -67,5 +66,5 @@ shot favorites-offline
 xdotool mousemove $((wx + 150)) $((wy + 175)) click 1
 waitlog 'Playing: .*/stream/1004' 50 || fail "a click on the offline favourite did not play it"
 waitlog 'stream/1004.* (attempt 1)' 10
-heard_soon || fail "no sound from the offline favourite"
+heard_within || fail "no sound from the offline favourite"
 echo "PASS: favourites list and play with the catalogue down"

@@ -84,6 +84,11 @@ sink_loud() {
   awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.02) }'
 }
 
+# Sound at the sink within about SECONDS (5 by default). A loaded machine can
+# fill mpv's buffer a few seconds after "Playback started", so a check that
+# expects sound waits for it; one that expects silence uses sink_loud once.
+heard_within() { for _ in $(seq "${1:-5}"); do sink_loud && return 0; done; return 1; }
+
 # Waits up to SECONDS for PID to end and puts its exit code in $exit_code
 # (124 when it had to be stopped).
 sandbox_wait_exit() {

@@ -58,8 +58,6 @@ start_app() {
   xdotool windowfocus --sync "$window"
 }
 stop_app() { kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; }
-# Sound at the sink within about SECONDS (5 by default).
-heard_within() { for _ in $(seq "${1:-5}"); do sink_loud && return 0; done; return 1; }
 passed=0
 pass() { echo "ok: $*"; passed=$((passed + 1)); }
 
@@ -96,6 +94,9 @@ key Return
 sleep 0.8
 named "the player screen"
 shot player
+# A loaded machine may still be filling the buffer; the button is "Loading"
+# and out of the focus chain until then.
+for _ in $(seq 40); do atspi dump | grep -q 'push button "Pause"' && break; sleep 0.5; done
 focus_on '^push button "Pause"'
 key space
 waitlog '\[AudioService\] Pause' 50 || waitlog 'pause' 30 || true

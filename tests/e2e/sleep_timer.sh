@@ -69,5 +69,5 @@ mpris play-pause
 waitlog "Playback started successfully" 50
 sleep 1
 [ "$(grep -c 'AudioService\] Playing:' "$work/app.log")" -gt "$plays" ] || fail "playing again resumed a paused stream"
-sink_loud || fail "no sound when played again"
+heard_within || fail "no sound when played again"
 echo "PASS: the sleep timer fades, stops, and gives the volume back"

@@ -45,7 +45,7 @@ mini_reads_mpris() {
 sandbox_play_on_start 1000
 sandbox_launch "$app"
 waitlog 'Playback started successfully' 150 || fail "the station did not play"
-sink_loud || fail "no sound at the sink"
+heard_within || fail "no sound at the sink"
 
 # The media controls show the stream's title, split into artist and title:
 # what MPRIS shows is the last title the app took from the stream.

@@ -14,7 +14,6 @@ sandbox_start "$catalogue" with-display
 app=$(sandbox_app "$app")
 sandbox_dbus
 waitfor() { for _ in $(seq "${3:-100}"); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
-loud() { sink_loud; }
 visible() { xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null 2>&1; }
 waitvisible() { for _ in $(seq 50); do [ "$(visible && echo yes || echo no)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
 
@@ -35,7 +34,7 @@ window=$(xdotool search --name "^Tavuro Radio$" | head -1)
 echo "close $window" >&4
 waitvisible no || fail "the close request did not hide the window"
 kill -0 "$first" || fail "the close request ended the app"
-loud || fail "the station stopped when the window was closed"
+heard_within || fail "the station stopped when the window was closed"
 
 "$app" --again >"$work/second.log" 2>&1 || fail "the second start did not end with 0"
 waitvisible yes || fail "a second start did not bring the window back"
