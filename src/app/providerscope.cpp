@@ -75,6 +75,12 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         cache->load();
         return cache;
     })
+    , ownStationsProvider([this] {
+        auto stations = std::make_unique<OwnStations>(beside(m_options.preferencesPath, QStringLiteral("own-stations.json"),
+            OwnStations::defaultFilePath()));
+        stations->load();
+        return stations;
+    })
     , playerProvider([this] {
         auto player = std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
             apiServiceProvider.read(), settingsServiceProvider.read());
@@ -116,6 +122,14 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     })
     , votesProvider([this] {
         return std::make_unique<VotesNotifier>(apiServiceProvider.read(), preferencesStoreProvider.read());
+    })
+    , ownStationsControllerProvider([this] {
+        StreamProbe::MakePlayer makeProbe = m_options.makeProbePlayer;
+        if (!makeProbe)
+            makeProbe = [] { return std::make_unique<MpvStreamPlayer>(MpvOptions{.audioOutput = QStringLiteral("null")}); };
+        FavoritesNotifier *favorites = favoritesProvider.read();
+        return std::make_unique<OwnStationsController>(ownStationsProvider.read(), makeProbe,
+            [favorites] { return favorites->state().favoriteStations; });
     })
     , isPlayingProvider([this] {
         return derivedFrom(playerProvider.read(),

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "browsing/ownstationscontroller.h"
 #include "browsing/stationsnotifier.h"
 #include "catalogue/apiconfig.h"
 #include "catalogue/apiservice.h"
 #include "desktop/windowcontrols.h"
 #include "localstate/favoritesnotifier.h"
 #include "localstate/favoritesservice.h"
+#include "localstate/ownstations.h"
 #include "localstate/preferencesstore.h"
 #include "localstate/settingsnotifier.h"
 #include "localstate/settingsservice.h"
@@ -32,6 +34,9 @@ struct ScopeOptions
     SleepTimer::Timings sleepTimings;
     // The stream player; mpv when not given.
     std::function<std::unique_ptr<StreamPlayer>()> makePlayer;
+    // The silent players that try a station's address before it is kept;
+    // mpv with no sound output when not given.
+    std::function<std::unique_ptr<StreamPlayer>()> makeProbePlayer;
     // Told when the player controller comes to life, to wire the desktop to it.
     std::function<void(PlayerNotifier *)> playerCreated;
     // The same for the sleep timer.
@@ -58,6 +63,8 @@ public:
     SongHistory *history() override { return songHistoryProvider.read(); }
     SleepTimer *sleepTimer() override { return sleepTimerProvider.read(); }
     StationCache *stationCache() override { return stationCacheProvider.read(); }
+    OwnStations *ownStations() override { return ownStationsProvider.read(); }
+    OwnStationsController *ownStationsController() override { return ownStationsControllerProvider.read(); }
     FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
     VotesNotifier *votes() override { return votesProvider.read(); }
     DerivedValue *isPlaying() override { return isPlayingProvider.read(); }
@@ -90,6 +97,8 @@ public:
     SharedProvider<SongHistory> songHistoryProvider;
     // Beside the preferences file: the kept stations' records, for offline use.
     SharedProvider<StationCache> stationCacheProvider;
+    // Beside the preferences file: the stations the listener added.
+    SharedProvider<OwnStations> ownStationsProvider;
 
     SharedProvider<PlayerNotifier> playerProvider;
     SharedProvider<SleepTimer> sleepTimerProvider;
@@ -97,6 +106,7 @@ public:
     SharedProvider<SettingsNotifier> settingsProvider;
     SharedProvider<FavoritesNotifier> favoritesProvider;
     SharedProvider<VotesNotifier> votesProvider;
+    SharedProvider<OwnStationsController> ownStationsControllerProvider;
 
     // bool
     SharedProvider<DerivedValue> isPlayingProvider;

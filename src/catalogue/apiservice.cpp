@@ -123,6 +123,8 @@ QCoro::Task<ApiResponse<QList<RadioStation>>> ApiService::getStations(StationQue
 
 QCoro::Task<ApiResponse<RadioStation>> ApiService::getStation(qint64 id)
 {
+    if (id < 0)
+        co_return ApiResponse<RadioStation>::failure(NotInCatalogue);
     const HttpResult result = co_await request("GET", stationPath(id));
     co_return respond<RadioStation>(result, QStringLiteral("Station not found"), [](const HttpBody &body) {
         return CatalogueParser::station(jsonOf(body));
@@ -153,6 +155,8 @@ QCoro::Task<ApiResponse<QList<FilterItem>>> ApiService::getGenres()
 
 QCoro::Task<ApiResponse<RadioMetadata>> ApiService::getNowPlaying(qint64 id)
 {
+    if (id < 0)
+        co_return ApiResponse<RadioMetadata>::failure(NotInCatalogue);
     const HttpResult result = co_await request("GET", stationPath(id) + QStringLiteral("/now-playing"));
     if (auto failed = unsuccessful<RadioMetadata>(result, QStringLiteral("Failed to get now playing info")))
         co_return *failed;
@@ -173,6 +177,8 @@ QCoro::Task<ApiResponse<RadioMetadata>> ApiService::getNowPlaying(qint64 id)
 
 QCoro::Task<ApiResponse<QJsonObject>> ApiService::voteForStation(qint64 id)
 {
+    if (id < 0)
+        co_return ApiResponse<QJsonObject>::failure(NotInCatalogue);
     const HttpResult result = co_await request("POST", stationPath(id) + QStringLiteral("/vote"));
     if (result.failure)
         co_return ApiResponse<QJsonObject>::failure(handleRequestError(*result.failure), result.failure->statusCode);
@@ -196,6 +202,8 @@ QCoro::Task<ApiResponse<QJsonObject>> ApiService::voteForStation(qint64 id)
 
 QCoro::Task<> ApiService::recordStationClick(qint64 id)
 {
+    if (id < 0)
+        co_return;
     // A play count that does not arrive changes nothing for the listener.
     (void)co_await request("POST", stationPath(id) + QStringLiteral("/click"));
 }

@@ -32,6 +32,9 @@ class ApiService : public QObject
 
 public:
     static constexpr int PageSize = 50;
+    // The answer, without a request, for a station the listener added
+    // (an id below zero): the server never hears of those.
+    static constexpr QLatin1String NotInCatalogue{"This station is not in the catalogue"};
 
     explicit ApiService(ApiConfig config, HttpLimits limits = {}, QObject *parent = nullptr);
     ~ApiService() override;

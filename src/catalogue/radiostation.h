@@ -19,6 +19,7 @@ class RadioStation
     Q_PROPERTY(int bitrate READ bitrateValue CONSTANT)
     Q_PROPERTY(int votes READ votesValue CONSTANT)
     Q_PROPERTY(QString slug READ slug CONSTANT)
+    Q_PROPERTY(bool own READ isOwn CONSTANT)
 
 public:
     qint64 stationId = 0;
@@ -60,6 +61,12 @@ public:
     [[nodiscard]] QString streamUrl() const { return urlResolved.value_or(url); }
 
     [[nodiscard]] QString toString() const;
+
+    // A station the listener added by its address. It lives only on this
+    // computer, under an id below zero that no catalogue station has, and is
+    // never named to the catalogue server: no click, vote or now-playing
+    // request.
+    [[nodiscard]] bool isOwn() const { return stationId < 0; }
 
     // Stations are the same station when their ids match.
     friend bool operator==(const RadioStation &a, const RadioStation &b) { return a.stationId == b.stationId; }

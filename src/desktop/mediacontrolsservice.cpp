@@ -114,7 +114,9 @@ MediaControlsBackend::Display MediaControlsService::displayFor(const RadioStatio
 {
     MediaControlsBackend::Display display;
     display.album = station.stationName;
-    const QString stationIcon = ApiConfig(m_baseUrl).favicon(station.id());
+    // The catalogue has no picture of a station the listener added, and is
+    // never asked about one.
+    const QString stationIcon = station.isOwn() ? QString() : ApiConfig(m_baseUrl).favicon(station.id());
     const std::optional<QString> title = metadata ? metadata->title : std::nullopt;
     if (title && !title->isEmpty()) {
         // Now playing: the track, by its artist or else the station.

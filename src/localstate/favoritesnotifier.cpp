@@ -81,6 +81,10 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
 
 QCoro::Task<> FavoritesNotifier::toggleFavorite(qint64 stationId)
 {
+    // The favourites hold catalogue stations; the listener's own stations
+    // (ids below zero) are a list of their own and never enter this one.
+    if (stationId < 0)
+        co_return;
     logLine(QStringLiteral("Toggling favorite: ") + QString::number(stationId));
     QList<qint64> ids = state().favoriteIds;
     if (!ids.removeOne(stationId))

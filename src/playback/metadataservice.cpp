@@ -24,12 +24,18 @@ MetadataService::MetadataService(ApiService *api, std::chrono::milliseconds poll
 void MetadataService::startPolling(qint64 stationId)
 {
     log(QStringLiteral("startPolling called for station: %1").arg(stationId));
-    if (m_polling && m_stationId == stationId) {
+    if ((m_polling || stationId < 0) && m_stationId == stationId) {
         log(QStringLiteral("Already polling this station, skipping"));
         return;
     }
     stopPolling();
     m_stationId = stationId;
+    if (stationId < 0) {
+        // A station of the listener's own is unknown to the catalogue: its
+        // titles come from the stream alone.
+        log(QStringLiteral("Station %1 is the listener's own: titles from the stream only").arg(stationId));
+        return;
+    }
     m_polling = true;
     log(QStringLiteral("Starting metadata polling every %1s").arg(m_pollInterval.count() / 1000.0));
     fetchMetadata();

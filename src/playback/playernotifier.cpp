@@ -125,7 +125,8 @@ QCoro::Task<> PlayerNotifier::play(RadioStation station)
     co_await m_audio->play(station);
     if (!self)
         co_return;
-    m_api->recordStationClick(station.id());
+    if (!station.isOwn())
+        m_api->recordStationClick(station.id());
     m_settings->setLastStation(station.id());
 }
 

@@ -1,21 +1,27 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavuro
 
 // The favourite stations in the user's order: play by a click, reorder by
 // the drag handle or by Ctrl+Up and Ctrl+Down. A new order shows once the
-// favourites have been reloaded in it.
+// favourites have been reloaded in it. Below them, the stations of the
+// listener's own, each with its mark; the menu adds one, and exports and
+// imports playlists.
 Item {
     id: screen
 
-    signal toastRequested(string text)
+    signal toastRequested(string text, int duration)
 
     readonly property var favoritesState: App.favorites.state
     readonly property int count: App.favoriteList.count
-    // "loading", "error", "empty" or "list".
-    readonly property string mode: favoritesState.isLoading && count === 0 ? "loading"
-                                 : favoritesState.error !== "" && count === 0 ? "error"
-                                 : count === 0 ? "empty" : "list"
+    readonly property int ownCount: App.ownStations.count
+    // "loading", "error", "empty" or "list"; with stations of one's own there
+    // is always a list, and the favourites' state shows above them.
+    readonly property string favoritesMode: favoritesState.isLoading && count === 0 ? "loading"
+                                          : favoritesState.error !== "" && count === 0 ? "error"
+                                          : count === 0 ? "empty" : "list"
+    readonly property string mode: ownCount > 0 ? "list" : favoritesMode
 
     // The row being dragged, and where it would land.
     property int dragIndex: -1
@@ -40,6 +46,23 @@ Item {
         App.favorites.reorder(oldIndex, target > oldIndex ? target + 1 : target)
     }
 
+    // Where the focus goes back to when a dialog closes: the list of own
+    // stations it was opened from, or else the menu.
+    property Item focusAfterDialog: null
+    function restoreFocus() {
+        const back = focusAfterDialog
+        focusAfterDialog = null
+        if (back === ownList && ownList.count > 0)
+            ownList.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            menuButton.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    Connections {
+        target: App
+        function onPlaylistDone(message) { screen.toastRequested(message, 5000) }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.background
@@ -50,6 +73,44 @@ Item {
 
         width: parent.width
         title: "Favorites"
+
+        IconButton {
+            id: menuButton
+
+            objectName: "favoritesMenuButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            y: 40
+            iconName: "more_vert"
+            iconColor: Theme.text
+            accessibleName: "Stations of your own and playlists"
+            onClicked: favoritesMenu.open()
+
+            Menu {
+                id: favoritesMenu
+
+                objectName: "favoritesMenu"
+                y: menuButton.height
+                x: menuButton.width - width
+
+                MenuItem {
+                    objectName: "addOwnItem"
+                    text: "Add a station…"
+                    onTriggered: ownForm.openForNew()
+                }
+                MenuItem {
+                    objectName: "importItem"
+                    text: "Import playlist…"
+                    onTriggered: App.importPlaylist()
+                }
+                MenuItem {
+                    objectName: "exportItem"
+                    text: "Export playlist…"
+                    enabled: screen.count > 0 || screen.ownCount > 0
+                    onTriggered: App.exportPlaylist()
+                }
+            }
+        }
     }
 
     // While the catalogue cannot be reached, the list is the one kept here.
@@ -60,7 +121,7 @@ Item {
         anchors.top: header.bottom
         width: parent.width
         height: visible ? 36 : 0
-        visible: screen.favoritesState.offline && screen.mode === "list"
+        visible: screen.favoritesState.offline && screen.favoritesMode === "list"
         color: Theme.surface
 
         Row {
@@ -157,6 +218,18 @@ Item {
                 color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter
             }
+            Item { width: 1; height: 24 }
+            Button {
+                objectName: "addOwnButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Add a station of your own"
+                font.capitalization: Font.MixedCase
+                flat: true
+                Material.foreground: Theme.primary
+                onClicked: ownForm.openForNew()
+
+                FocusRing { radius: 8 }
+            }
         }
 
         ListView {
@@ -164,7 +237,8 @@ Item {
 
             objectName: "favoritesView"
             visible: screen.mode === "list"
-            anchors.fill: parent
+            width: parent.width
+            height: ownPart.visible ? Math.min(ownPart.favoritesWanted, parent.height - ownPart.height) : parent.height
             clip: true
             model: App.favoriteList
             interactive: screen.dragIndex < 0
@@ -173,6 +247,53 @@ Item {
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             Accessible.role: Accessible.List
             Accessible.name: "Favorites"
+            // The favourites' own state, when there are none to list above
+            // the stations of one's own.
+            header: Item {
+                width: list.width
+                height: screen.count === 0 ? 56 : 0
+                visible: screen.count === 0
+
+                Row {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    Spinner {
+                        visible: screen.favoritesMode === "loading"
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 20
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: list.width - 140
+                        text: screen.favoritesMode === "loading" ? "Loading favorites…"
+                            : screen.favoritesMode === "error" ? screen.favoritesState.error
+                            : "No favorites yet: tap the heart icon on a station"
+                        color: Theme.secondaryText
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Button {
+                        objectName: "headerRetryButton"
+                        visible: screen.favoritesMode === "error"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Retry"
+                        font.capitalization: Font.MixedCase
+                        flat: true
+                        onClicked: App.favorites.reload()
+
+                        FocusRing { radius: 8 }
+                    }
+                }
+            }
+
             moveDisplaced: Transition {
                 NumberAnimation { property: "y"; duration: 200; easing.type: Easing.OutCubic }
             }
@@ -193,7 +314,7 @@ Item {
                     color: row.dragged ? Theme.raised : "transparent"
                 }
                 onTapped: App.play(station)
-                onToastRequested: (text) => screen.toastRequested(text)
+                onToastRequested: (text) => screen.toastRequested(text, 2000)
                 onMoveRequested: (from, delta) => screen.move(from, from + delta)
                 onDragStarted: (from) => { screen.dragOffset = 0; screen.dragIndex = from }
                 onDragMoved: (dy) => screen.dragOffset = dy
@@ -216,6 +337,190 @@ Item {
                 height: 2
                 color: Theme.primary
                 y: screen.dropIndex > screen.dragIndex ? (screen.dropIndex + 1) * 72 - 1 : screen.dropIndex * 72 - 1
+            }
+        }
+
+        // The stations of the listener's own, below the favourites: all of
+        // them when there is room, else as much as leaves the favourites half.
+        Column {
+            id: ownPart
+
+            readonly property real wanted: (screen.ownCount > 0 ? ownHeading.height + ownList.contentHeight : 0)
+                                           + addOwnInList.height + 8
+            readonly property real favoritesWanted: list.contentHeight + (list.headerItem ? list.headerItem.height : 0)
+
+            objectName: "ownSection"
+            visible: screen.mode === "list"
+            anchors.top: list.bottom
+            width: parent.width
+            height: !visible ? 0 : Math.min(wanted, Math.max(parent.height / 2, parent.height - favoritesWanted))
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                visible: screen.ownCount > 0 && screen.count > 0
+                color: Theme.raised
+            }
+            Text {
+                id: ownHeading
+
+                visible: screen.ownCount > 0
+                x: 16
+                height: visible ? 40 : 0
+                verticalAlignment: Text.AlignVCenter
+                text: "Your stations"
+                color: Theme.secondaryText
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            ListView {
+                id: ownList
+
+                objectName: "ownStationsView"
+                width: parent.width
+                height: Math.max(0, ownPart.height - ownHeading.height - addOwnInList.height - 8)
+                clip: true
+                model: App.ownStations
+                activeFocusOnTab: count > 0
+                keyNavigationEnabled: true
+                // Coming back to the list lands on its row, not on the row's
+                // button that had the focus last.
+                onActiveFocusChanged: {
+                    if (!activeFocus || count === 0)
+                        return
+                    if (currentIndex < 0)
+                        currentIndex = 0
+                    if (currentItem)
+                        currentItem.forceActiveFocus(Qt.TabFocusReason)
+                }
+                Accessible.role: Accessible.List
+                Accessible.name: "Your stations"
+
+                delegate: OwnStationRow {
+                    id: ownRow
+
+                    required property var stationId
+                    required property string url
+                    required property int index
+
+                    width: ownList.width
+                    onEditRequested: {
+                        ownList.currentIndex = index
+                        screen.focusAfterDialog = ownList
+                        ownForm.openForEdit(stationId, name, url)
+                    }
+                    onRemoveRequested: {
+                        ownList.currentIndex = index
+                        screen.focusAfterDialog = ownList
+                        removeConfirm.stationId = stationId
+                        removeConfirm.stationName = name
+                        removeConfirm.open()
+                    }
+                }
+            }
+            Button {
+                id: addOwnInList
+
+                objectName: "addOwnInList"
+                x: 8
+                text: "Add a station of your own"
+                font.capitalization: Font.MixedCase
+                flat: true
+                Material.foreground: Theme.primary
+                onClicked: ownForm.openForNew()
+
+                FocusRing { radius: 8 }
+            }
+        }
+    }
+
+    OwnStationDialog {
+        id: ownForm
+
+        onToastRequested: (text) => screen.toastRequested(text, 2500)
+        onClosed: screen.restoreFocus()
+    }
+
+    Popup {
+        id: removeConfirm
+
+        property real stationId: 0
+        property string stationName
+
+        objectName: "removeOwnDialog"
+        parent: Overlay.overlay
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        width: Math.min(parent ? parent.width - 48 : 320, 360)
+        padding: 24
+        bottomPadding: 16
+        modal: true
+        focus: true
+        closePolicy: Popup.CloseOnEscape
+        onOpened: keepButton.forceActiveFocus(Qt.TabFocusReason)
+        onClosed: screen.restoreFocus()
+
+        background: Rectangle {
+            color: Theme.surface
+            radius: 28
+        }
+
+        contentItem: Column {
+            spacing: 16
+
+            Text {
+                width: parent.width
+                text: "Remove " + removeConfirm.stationName + "?"
+                color: Theme.text
+                font.pixelSize: 22
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                width: parent.width
+                text: "Its name and address are removed from this computer."
+                color: Theme.secondaryText
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                Button {
+                    id: keepButton
+
+                    objectName: "keepOwnButton"
+                    flat: true
+                    text: "Cancel"
+                    font.capitalization: Font.MixedCase
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: removeConfirm.close()
+
+                    FocusRing { radius: 8 }
+                }
+                Button {
+                    objectName: "confirmRemoveOwnButton"
+                    flat: true
+                    text: "Remove"
+                    font.capitalization: Font.MixedCase
+                    Material.foreground: Theme.error
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: {
+                        const name = removeConfirm.stationName
+                        if (App.ownStations.remove(removeConfirm.stationId))
+                            screen.toastRequested("Removed " + name, 2000)
+                        removeConfirm.close()
+                    }
+
+                    FocusRing { radius: 8 }
+                }
             }
         }
     }

@@ -40,7 +40,7 @@ Page {
                 onToastRequested: (text) => home.toastRequested(text, 2000)
             }
             FavoritesScreen {
-                onToastRequested: (text) => home.toastRequested(text, 2000)
+                onToastRequested: (text, duration) => home.toastRequested(text, duration)
             }
             SettingsScreen {
                 onToastRequested: (text, duration) => home.toastRequested(text, duration)

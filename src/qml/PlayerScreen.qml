@@ -19,6 +19,9 @@ Page {
     readonly property var voted: App.hasVoted(station.id)
     readonly property bool isFavorite: favorite ? favorite.value : false
     readonly property bool hasVoted: voted ? voted.value : false
+    // A station the listener added: no vote and no favourite, and its link
+    // is its stream address.
+    readonly property bool own: station.own === true
     readonly property string playback: playerState.playbackState
     // The screen is kept between openings; a vote that comes back after it
     // was closed shows nothing.
@@ -100,6 +103,7 @@ Page {
             }
             IconButton {
                 objectName: "voteButton"
+                visible: !screen.own
                 enabled: !screen.hasVoted
                 iconName: screen.hasVoted ? "thumb_up" : "thumb_up_off_alt"
                 iconColor: screen.hasVoted ? Theme.primary : Theme.text
@@ -116,14 +120,15 @@ Page {
                 objectName: "copyLinkButton"
                 iconName: "content_copy"
                 iconColor: Theme.text
-                accessibleName: "Copy link"
+                accessibleName: screen.own ? "Copy stream address" : "Copy link"
                 onClicked: {
                     App.copyLink(screen.station)
-                    screen.toastRequested("Link copied to clipboard!")
+                    screen.toastRequested(screen.own ? "Stream address copied" : "Link copied to clipboard!")
                 }
             }
             IconButton {
                 objectName: "favoriteButton"
+                visible: !screen.own
                 iconName: screen.isFavorite ? "favorite" : "favorite_border"
                 iconColor: screen.isFavorite ? Theme.error : Theme.text
                 accessibleName: screen.isFavorite ? "Remove from favorites" : "Add to favorites"

@@ -1,6 +1,7 @@
 #include "appbridge.h"
 
 #include "catalogue/apiservice.h"
+#include "desktop/filechooser.h"
 #include "localstate/stationcache.h"
 #include "localstate/votesnotifier.h"
 #include "playback/playernotifier.h"
@@ -20,8 +21,13 @@ const char ImagesProperty[] = "tavuroImages";
 const QUrl MakerWebsite(QStringLiteral("https://tavuro.app"));
 
 // From the server; while it cannot give one, the record kept locally.
-QCoro::Task<QVariant> fetchStation(ApiService *api, StationCache *cache, qint64 stationId)
+QCoro::Task<QVariant> fetchStation(ApiService *api, StationCache *cache, OwnStations *own, qint64 stationId)
 {
+    // The listener's own stations are never asked of the server.
+    if (stationId < 0) {
+        const std::optional<OwnStation> station = own->find(stationId);
+        co_return station ? QVariant::fromValue(station->toStation()) : QVariant();
+    }
     std::optional<RadioStation> station = co_await api->getStationById(stationId);
     if (!station && cache)
         station = cache->find(stationId);
@@ -87,6 +93,16 @@ PlayerNotifier *AppBridge::player()
 SleepTimer *AppBridge::sleepTimer()
 {
     return m_providers->sleepTimer();
+}
+
+OwnStations *AppBridge::ownStations()
+{
+    return m_providers->ownStations();
+}
+
+OwnStationsController *AppBridge::ownStationEditor()
+{
+    return m_providers->ownStationsController();
 }
 
 SongHistory *AppBridge::history()
@@ -165,7 +181,7 @@ QCoro::QmlTask AppBridge::vote(qint64 stationId)
 
 QCoro::QmlTask AppBridge::stationById(qint64 stationId)
 {
-    return fetchStation(m_providers->api(), m_providers->stationCache(), stationId);
+    return fetchStation(m_providers->api(), m_providers->stationCache(), m_providers->ownStations(), stationId);
 }
 
 void AppBridge::search(const QString &text)
@@ -193,7 +209,31 @@ QCoro::Task<> AppBridge::runSearch(QString text)
 
 void AppBridge::copyLink(const RadioStation &station)
 {
-    QGuiApplication::clipboard()->setText(ShareText::forStation(station, baseUrl()));
+    // A station of the listener's own has no page on the maker's site: its
+    // stream address is what can be shared.
+    QGuiApplication::clipboard()->setText(station.isOwn() ? station.url : ShareText::forStation(station, baseUrl()));
+}
+
+void AppBridge::exportPlaylist()
+{
+    transferPlaylist(true);
+}
+
+void AppBridge::importPlaylist()
+{
+    transferPlaylist(false);
+}
+
+QCoro::Task<> AppBridge::transferPlaylist(bool exporting)
+{
+    QPointer<AppBridge> self(this);
+    const QString path = co_await FileChooser::choosePlaylist(
+        exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open,
+        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString());
+    if (!self || path.isEmpty())
+        co_return;
+    OwnStationsController *editor = ownStationEditor();
+    Q_EMIT playlistDone(exporting ? editor->exportTo(path) : editor->importFrom(path));
 }
 
 QString AppBridge::faviconSource(const RadioStation &station) const

@@ -2,8 +2,10 @@
 
 #include "core/providerkinds.h"
 #include "browsing/favoritelistmodel.h"
+#include "browsing/ownstationscontroller.h"
 #include "browsing/stationlistmodel.h"
 #include "catalogue/radiostation.h"
+#include "localstate/ownstations.h"
 #include "localstate/songhistory.h"
 #include "playback/sleeptimer.h"
 
@@ -34,6 +36,9 @@ class AppBridge : public QObject
     // The titles heard, newest first.
     Q_PROPERTY(SongHistory *history READ history CONSTANT)
     Q_PROPERTY(SleepTimer *sleepTimer READ sleepTimer CONSTANT)
+    // The stations the listener added, and the form's and playlists' work.
+    Q_PROPERTY(OwnStations *ownStations READ ownStations CONSTANT)
+    Q_PROPERTY(OwnStationsController *ownStationEditor READ ownStationEditor CONSTANT)
     Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
     Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
@@ -60,6 +65,8 @@ public:
     SettingsNotifier *settings();
     SongHistory *history();
     SleepTimer *sleepTimer();
+    OwnStations *ownStations();
+    OwnStationsController *ownStationEditor();
     FavoritesNotifier *favorites();
     DerivedValue *isPlaying();
     DerivedValue *currentStation();
@@ -95,14 +102,21 @@ public:
     // The maker's web site, in the user's browser; false when it cannot be opened.
     Q_INVOKABLE bool openWebsite() const;
 
+    // Ask for a file in the system's dialog, then export the favourites and
+    // own stations to it, or import it as own stations; playlistDone tells
+    // how it went (nothing when the dialog was cancelled).
+    Q_INVOKABLE void exportPlaylist();
+    Q_INVOKABLE void importPlaylist();
     // Logs a console line exactly as given.
     Q_INVOKABLE void log(const QString &line) const;
 
 Q_SIGNALS:
     void searchAnswered(const QString &text, bool ok, const QVariantList &stations, const QString &error);
+    void playlistDone(const QString &message);
 
 private:
     QCoro::Task<> runSearch(QString text);
+    QCoro::Task<> transferPlaylist(bool exporting);
 
     ScreenProviders *m_providers;
     StationImageProvider *m_images;

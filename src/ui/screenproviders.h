@@ -7,6 +7,8 @@ class DerivedValue;
 class FavoritesNotifier;
 class KeyedDerivedValue;
 class OneShotLoad;
+class OwnStations;
+class OwnStationsController;
 class PlayerNotifier;
 class SettingsNotifier;
 class SleepTimer;
@@ -30,6 +32,8 @@ public:
     virtual SongHistory *history() = 0;
     virtual SleepTimer *sleepTimer() = 0;
     virtual StationCache *stationCache() = 0;
+    virtual OwnStations *ownStations() = 0;
+    virtual OwnStationsController *ownStationsController() = 0;
     virtual FavoritesNotifier *favorites() = 0;
     virtual VotesNotifier *votes() = 0;
     virtual DerivedValue *isPlaying() = 0;

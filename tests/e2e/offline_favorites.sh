@@ -21,7 +21,6 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
 shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
-# Sound at the sink within about five seconds (a loaded machine fills the buffer later).
 
 # The app reaches the catalogue only through the forwarder.
 coproc FORWARD { exec /usr/bin/python3 "$here/forward.py" "${base##*:}"; }

@@ -1,0 +1,171 @@
+#include "ownstationscontroller.h"
+
+#include "core/streamaddress.h"
+#include "localstate/m3uplaylist.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+void logLine(const QString &text)
+{
+    qInfo().noquote() << QStringLiteral("[OwnStations] ") + text;
+}
+
+QString count(qsizetype n, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+} // namespace
+
+OwnStationsController::OwnStationsController(OwnStations *stations, StreamProbe::MakePlayer makeProbePlayer,
+    Favorites favorites, QObject *parent)
+    : QObject(parent)
+    , m_stations(stations)
+    , m_probe(std::move(makeProbePlayer))
+    , m_favorites(std::move(favorites))
+{
+}
+
+QCoro::Task<bool> OwnStationsController::saveStation(qint64 id, QString name, QString url)
+{
+    const int attempt = ++m_attempt;
+    const QString cleanName = OwnStations::cleanName(name);
+    url = url.trimmed();
+    const std::optional<OwnStation> before = id != 0 ? m_stations->find(id) : std::nullopt;
+    if (id != 0 && !before) {
+        setError(QStringLiteral("This station is no longer in your list"));
+        co_return false;
+    }
+    if (cleanName.isEmpty()) {
+        setError(QStringLiteral("Enter the station's name"));
+        co_return false;
+    }
+    if (const std::optional<QString> problem = StreamAddress::problem(url)) {
+        setError(*problem);
+        co_return false;
+    }
+    if ((!before || before->url != url) && m_stations->containsUrl(url)) {
+        setError(QStringLiteral("This address is already one of your stations"));
+        co_return false;
+    }
+    if (!before && m_stations->count() >= OwnStations::Limit) {
+        setError(QStringLiteral("Your list is full: remove a station first"));
+        co_return false;
+    }
+
+    // A new address is tried first; a new name alone is not.
+    if (!before || before->url != url) {
+        setError({});
+        setBusy(true);
+        logLine(QStringLiteral("Trying %1").arg(StreamAddress::host(url)));
+        QPointer<OwnStationsController> self(this);
+        const std::optional<QString> failure = co_await m_probe.tryStream(url);
+        if (!self || attempt != m_attempt)
+            co_return false;
+        setBusy(false);
+        if (failure) {
+            logLine(QStringLiteral("The address did not play: ") + *failure);
+            setError(QStringLiteral("This address did not play: ") + *failure);
+            co_return false;
+        }
+    }
+
+    std::optional<qint64> kept = before ? std::optional<qint64>(id) : std::nullopt;
+    if (before ? !m_stations->update(id, cleanName, url) : !(kept = m_stations->add(cleanName, url))) {
+        setError(QStringLiteral("The station could not be saved"));
+        co_return false;
+    }
+    setError({});
+    Q_EMIT saved(*kept, cleanName);
+    co_return true;
+}
+
+void OwnStationsController::cancel()
+{
+    ++m_attempt;
+    setBusy(false);
+    setError({});
+}
+
+QString OwnStationsController::exportTo(const QString &filePath)
+{
+    QList<M3uPlaylist::Entry> entries;
+    for (const RadioStation &station : m_favorites())
+        entries.append({station.name(), station.streamUrl()});
+    for (const OwnStation &station : m_stations->stations())
+        entries.append({station.name, station.url});
+    const QByteArray playlist = M3uPlaylist::write(entries);
+    const qsizetype written = playlist.count("\n#EXTINF");
+
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(playlist) != playlist.size() || !file.commit()) {
+        logLine(QStringLiteral("Could not write %1: %2").arg(filePath, file.errorString()));
+        return QStringLiteral("The playlist could not be saved: ") + file.errorString();
+    }
+    logLine(QStringLiteral("Exported %1 stations to %2").arg(written).arg(filePath));
+    return QStringLiteral("Exported %1 to %2").arg(count(written, QStringLiteral("station"), QStringLiteral("stations")),
+        QFileInfo(filePath).fileName());
+}
+
+QString OwnStationsController::importFrom(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The playlist could not be opened: ") + file.errorString();
+    if (file.size() > M3uPlaylist::MaxBytes)
+        return QStringLiteral("This file is too large to be a playlist");
+    const M3uPlaylist::Parsed parsed = M3uPlaylist::parse(file.read(M3uPlaylist::MaxBytes));
+
+    QSet<QString> known;
+    for (const RadioStation &station : m_favorites())
+        known.insert(station.streamUrl());
+    int added = 0, present = 0, full = 0;
+    for (const M3uPlaylist::Entry &entry : parsed.entries) {
+        if (m_stations->containsUrl(entry.url) || known.contains(entry.url)) {
+            ++present;
+        } else if (m_stations->add(entry.name, entry.url)) {
+            ++added;
+        } else {
+            ++full;
+        }
+    }
+    for (const M3uPlaylist::Skipped &skipped : parsed.skipped)
+        logLine(QStringLiteral("Left out of the import: %1 (%2)").arg(skipped.location, skipped.reason));
+    logLine(QStringLiteral("Imported %1 stations from %2 (%3 already kept, %4 left out, %5 over the limit)")
+                .arg(added).arg(filePath).arg(present).arg(parsed.skipped.size()).arg(full));
+
+    if (parsed.entries.isEmpty() && parsed.skipped.isEmpty())
+        return QStringLiteral("This playlist has no stations");
+    QStringList parts{QStringLiteral("Imported ") + count(added, QStringLiteral("station"), QStringLiteral("stations"))};
+    if (present > 0)
+        parts << count(present, QStringLiteral("was already in your lists"), QStringLiteral("were already in your lists"));
+    if (!parsed.skipped.isEmpty())
+        parts << count(parsed.skipped.size(), QStringLiteral("entry left out (not a web address): "),
+                     QStringLiteral("entries left out (not web addresses), the first: "))
+                + parsed.skipped.first().location;
+    if (full > 0)
+        parts << count(full, QStringLiteral("did not fit: your list is full"), QStringLiteral("did not fit: your list is full"));
+    return parts.join(QStringLiteral("; "));
+}
+
+void OwnStationsController::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void OwnStationsController::setError(const QString &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}

@@ -1,0 +1,36 @@
+#include "streamaddress.h"
+
+#include <QUrl>
+
+namespace StreamAddress {
+
+std::optional<QString> problem(const QString &text)
+{
+    const QString address = text.trimmed();
+    if (address.isEmpty())
+        return QStringLiteral("Enter the stream's address");
+    if (address.size() > MaxLength)
+        return QStringLiteral("This address is too long");
+    for (const QChar c : address) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return QStringLiteral("A stream address has no spaces or line breaks");
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("file") || (!url.isValid() && address.startsWith(QLatin1Char('/'))))
+        return QStringLiteral("Files on this computer cannot be added: enter a web address (http:// or https://)");
+    if (scheme.isEmpty() && address.contains(QLatin1Char('.')) && !address.contains(QLatin1String("://")))
+        return QStringLiteral("Enter the whole address, starting with http:// or https://");
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return QStringLiteral("Only web addresses (http:// or https://) can be added");
+    if (!url.isValid() || url.host().isEmpty())
+        return QStringLiteral("This is not a valid web address");
+    return std::nullopt;
+}
+
+QString host(const QString &address)
+{
+    return QUrl(address.trimmed()).host();
+}
+
+} // namespace StreamAddress

@@ -1,0 +1,32 @@
+#include "filechooser.h"
+
+#include <QCoro/QCoroSignal>
+#include <QFileDialog>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace FileChooser {
+
+QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName)
+{
+    const bool saving = purpose == Purpose::save;
+    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, saving ? QStringLiteral("Export playlist")
+                                                                   : QStringLiteral("Import playlist"));
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters({QStringLiteral("Playlists (*.m3u *.m3u8)"), QStringLiteral("All files (*)")});
+    dialog->setDefaultSuffix(QStringLiteral("m3u"));
+    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!suggestedName.isEmpty())
+        dialog->selectFile(suggestedName);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    if (!dialog)
+        co_return QString();
+    const QStringList files = dialog->selectedFiles();
+    dialog->deleteLater();
+    co_return result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString();
+}
+
+} // namespace FileChooser

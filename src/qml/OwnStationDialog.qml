@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavuro
+
+// The form for a station of one's own: a name and a web stream address. The
+// address is tried before the station is kept; when it does not play, the
+// form stays open with the reason.
+Popup {
+    id: form
+
+    // 0 for a new station.
+    property real stationId: 0
+    readonly property var editor: App.ownStationEditor
+
+    signal toastRequested(string text)
+
+    function openForNew() {
+        stationId = 0
+        nameField.text = ""
+        addressField.text = ""
+        editor.clearError()
+        open()
+    }
+    function openForEdit(id, name, url) {
+        stationId = id
+        nameField.text = name
+        addressField.text = url
+        editor.clearError()
+        open()
+    }
+    function submit() {
+        if (!editor.busy)
+            editor.save(stationId, nameField.text, addressField.text)
+    }
+
+    objectName: "ownStationForm"
+    parent: Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    width: Math.min(parent ? parent.width - 32 : 360, 380)
+    padding: 24
+    bottomPadding: 16
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    onOpened: nameField.forceActiveFocus(Qt.TabFocusReason)
+    onClosed: editor.cancel()
+
+    Connections {
+        target: form.editor
+        function onSaved(id, name) {
+            form.toastRequested(form.stationId === 0 ? "Added " + name : "Saved " + name)
+            form.close()
+        }
+        // A try that failed leaves the reason on screen and the address ready
+        // to be corrected.
+        function onBusyChanged() {
+            if (!form.editor.busy && form.visible)
+                addressField.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
+    background: Rectangle {
+        color: Theme.surface
+        radius: 28
+    }
+
+    contentItem: Column {
+        spacing: 12
+
+        Text {
+            width: parent.width
+            text: form.stationId === 0 ? "Add a station" : "Edit station"
+            color: Theme.text
+            font.pixelSize: 22
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            width: parent.width
+            text: "Any web radio stream: it stays on this computer and is never sent to the catalogue."
+            color: Theme.secondaryText
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+        TextField {
+            id: nameField
+
+            objectName: "ownNameField"
+            width: parent.width
+            placeholderText: "Station name"
+            maximumLength: 100
+            enabled: !form.editor.busy
+            Accessible.name: "Station name"
+            Keys.onReturnPressed: addressField.forceActiveFocus(Qt.TabFocusReason)
+            Keys.onEnterPressed: addressField.forceActiveFocus(Qt.TabFocusReason)
+        }
+        TextField {
+            id: addressField
+
+            objectName: "ownAddressField"
+            width: parent.width
+            placeholderText: "Stream address (https://…)"
+            maximumLength: 2048
+            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            enabled: !form.editor.busy
+            Accessible.name: "Stream address"
+            Keys.onReturnPressed: form.submit()
+            Keys.onEnterPressed: form.submit()
+        }
+        Row {
+            objectName: "ownTrying"
+            visible: form.editor.busy
+            spacing: 8
+
+            Spinner {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 18
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Trying the stream…"
+                color: Theme.secondaryText
+                font.pixelSize: 13
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+        Text {
+            objectName: "ownError"
+            width: parent.width
+            visible: text !== "" && !form.editor.busy
+            text: form.editor.error
+            color: Theme.error
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+
+            Button {
+                objectName: "ownCancelButton"
+                flat: true
+                text: "Cancel"
+                font.capitalization: Font.MixedCase
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: form.close()
+
+                FocusRing { radius: 8 }
+            }
+            Button {
+                objectName: "ownSaveButton"
+                flat: true
+                enabled: !form.editor.busy
+                text: form.stationId === 0 ? "Add" : "Save"
+                font.capitalization: Font.MixedCase
+                Material.foreground: Theme.primary
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: form.submit()
+
+                FocusRing { radius: 8 }
+            }
+        }
+    }
+}
