@@ -17,7 +17,11 @@ std::optional<QString> problem(const QString &text)
     }
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("file") || (!url.isValid() && address.startsWith(QLatin1Char('/'))))
+    // "file:", "/music/a.mp3", "\\server\share", "C:\Music" or "C:/Music".
+    const bool drivePath = address.size() > 2 && address.at(0).isLetter() && address.at(1) == QLatin1Char(':')
+        && (address.at(2) == QLatin1Char('\\') || address.at(2) == QLatin1Char('/'));
+    if (scheme == QLatin1String("file") || address.startsWith(QLatin1Char('/')) || address.startsWith(QLatin1Char('\\'))
+        || drivePath)
         return QStringLiteral("Files on this computer cannot be added: enter a web address (http:// or https://)");
     if (scheme.isEmpty() && address.contains(QLatin1Char('.')) && !address.contains(QLatin1String("://")))
         return QStringLiteral("Enter the whole address, starting with http:// or https://");

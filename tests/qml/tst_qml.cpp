@@ -145,7 +145,8 @@ public Q_SLOTS:
                     auto player = std::make_unique<InstantPlayer>();
                     m_titles.player = player.get();
                     return player;
-                }});
+                },
+                .makeProbePlayer = [] { return std::make_unique<InstantPlayer>(); }});
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
     }
 

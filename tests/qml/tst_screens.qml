@@ -464,6 +464,110 @@ TestCase {
         compare(spy.count, 2)
     }
 
+    // Stations of one's own
+
+    function removeOwnStations() {
+        const ids = []
+        for (let row = 0; row < App.ownStations.count; ++row)
+            ids.push(App.ownStations.data(App.ownStations.index(row, 0), Qt.UserRole + 1))
+        for (const id of ids)
+            App.ownStations.remove(id)
+        compare(App.ownStations.count, 0)
+    }
+
+    function test_ownStationThroughTheFormTriedPlayedEditedRemoved() {
+        setFavorites([])
+        removeOwnStations()
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const form = findChild(screen, "ownStationForm")
+        const confirm = findChild(screen, "removeOwnDialog")
+        watch(spy, screen, "toastRequested")
+        verify(findChild(screen, "emptyState").visible)
+
+        mouseClick(findChild(screen, "addOwnButton"))
+        tryVerify(() => form.opened)
+        const name = findChild(form.contentItem, "ownNameField")
+        const address = findChild(form.contentItem, "ownAddressField")
+        const error = findChild(form.contentItem, "ownError")
+        const save = findChild(form.contentItem, "ownSaveButton")
+        tryVerify(() => name.activeFocus)
+        compare(save.text, "Add")
+
+        name.text = "Night Owl"
+        address.text = "file:///etc/passwd"
+        mouseClick(save)
+        tryVerify(() => error.visible)
+        compare(error.text, "Files on this computer cannot be added: enter a web address (http:// or https://)")
+        // The stand-in player cannot open an offline stream: the try says so.
+        address.text = "http://127.0.0.1:9/night-owl/offline"
+        mouseClick(save)
+        tryVerify(() => error.text === "This address did not play: Connection refused")
+        verify(form.opened)
+        compare(App.ownStations.count, 0)
+
+        address.text = "http://127.0.0.1:9/night-owl.mp3"
+        address.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !form.visible)
+        compare(App.ownStations.count, 1)
+        compare(spy.signalArguments[spy.count - 1][0], "Added Night Owl")
+
+        const view = findChild(screen, "ownStationsView")
+        verify(view.visible)
+        verify(!findChild(screen, "emptyState").visible)
+        view.forceLayout()
+        const row = view.itemAtIndex(0)
+        compare(row.Accessible.name, "Night Owl, your station, 127.0.0.1")
+        verify(findChild(row, "ownMark").visible)
+        mouseClick(row)
+        tryVerify(() => App.player.state.station.id === row.stationId && App.player.state.playbackState === "playing", 3000)
+        verify(App.player.state.station.own)
+        verify(row.stationId < 0)
+
+        mouseClick(findChild(row, "editOwnButton"))
+        tryVerify(() => form.opened)
+        compare(name.text, "Night Owl")
+        compare(address.text, "http://127.0.0.1:9/night-owl.mp3")
+        compare(save.text, "Save")
+        name.text = "Night Owl Radio"
+        mouseClick(save)
+        tryVerify(() => !form.visible)
+        tryCompare(view.itemAtIndex(0), "name", "Night Owl Radio")
+
+        mouseClick(findChild(view.itemAtIndex(0), "removeOwnButton"))
+        tryVerify(() => confirm.opened)
+        mouseClick(findChild(confirm.contentItem, "keepOwnButton"))
+        tryVerify(() => !confirm.visible)
+        compare(App.ownStations.count, 1)
+        mouseClick(findChild(view.itemAtIndex(0), "removeOwnButton"))
+        tryVerify(() => confirm.opened)
+        mouseClick(findChild(confirm.contentItem, "confirmRemoveOwnButton"))
+        tryVerify(() => App.ownStations.count === 0)
+        compare(spy.signalArguments[spy.count - 1][0], "Removed Night Owl Radio")
+        tryVerify(() => findChild(screen, "emptyState").visible)
+    }
+
+    function test_playerScreenOfAnOwnStation() {
+        removeOwnStations()
+        App.ownStationEditor.save(0, "Mine", "http://127.0.0.1:9/mine.mp3")
+        tryVerify(() => App.ownStations.count === 1, 3000)
+        const id = App.ownStations.data(App.ownStations.index(0, 0), Qt.UserRole + 1)
+        // Looked up here, never asked of the server.
+        const s = station(id)
+        compare(s.name, "Mine")
+        App.play(s)
+        tryVerify(() => App.player.state.station.id === id && App.player.state.playbackState === "playing", 5000)
+        const screen = makePlayer()
+        verify(!findChild(screen, "voteButton").visible)
+        verify(!findChild(screen, "favoriteButton").visible)
+        const copy = findChild(screen, "copyLinkButton")
+        compare(copy.accessibleName, "Copy stream address")
+        watch(spy, screen, "toastRequested")
+        mouseClick(copy)
+        compare(spy.signalArguments[0][0], "Stream address copied")
+        removeOwnStations()
+    }
+
     function test_madeByOpensTheMakersSite() {
         const screen = createTemporaryObject(settingsComponent, test)
         const row = findChild(screen, "madeByRow")

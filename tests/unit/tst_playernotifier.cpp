@@ -56,6 +56,7 @@ private Q_SLOTS:
     void cleanup();
     void typicalPlay();
     void failedStartStillCountsAndSaves();
+    void ownStationIsNeverNamedToTheServer();
     void togglePlayPauseRestartsStoppedOrFailed_data();
     void togglePlayPauseRestartsStoppedOrFailed();
     void togglePlayPauseWithoutStationDoesNothing();
@@ -180,6 +181,37 @@ void PlayerNotifierTest::typicalPlay()
     QCOMPARE(m_media->calls.first(), "station 5");
     QVERIFY(m_media->calls.contains("playing"));
     QVERIFY(m_media->calls.contains("metadata Artist - Track 5"));
+}
+
+// A station the listener added plays with its titles from the stream; the
+// server hears nothing of it: no click, no now-playing request, no vote.
+// The catalogue station played after it shows that the requests that would
+// have come have had their time.
+void PlayerNotifierTest::ownStationIsNeverNamedToTheServer()
+{
+    makeNotifier();
+    QCoro::waitFor(m_settings->init());
+    RadioStation own = station(-1);
+    own.stationName = QStringLiteral("Night Owl");
+    QVERIFY(own.isOwn());
+    QCoro::waitFor(m_notifier->play(own));
+    QTRY_COMPARE(m_notifier->state().playbackState, PlaybackState::playing);
+    QTRY_COMPARE(m_settings->settings().lastStationId.value_or(0), -1);
+    Q_EMIT m_player->streamTitleChanged(QStringLiteral("Kestrel - Glass Fields"));
+    QTRY_VERIFY(m_notifier->state().hasMetadata());
+    QCOMPARE(m_notifier->state().metadata->nowPlayingText(), "Kestrel - Glass Fields");
+    const ApiResponse<QJsonObject> vote = QCoro::waitFor(m_api->voteForStation(-1));
+    QVERIFY(!vote.ok());
+    QCOMPARE(vote.error.value_or(QString()), ApiService::NotInCatalogue);
+    QVERIFY(!QCoro::waitFor(m_api->getStationById(-1)));
+
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QTRY_COMPARE(requestsTo("/api/radio/stations/5/click"), 1);
+    QTRY_VERIFY(requestsTo("/api/radio/stations/5/now-playing") >= 1);
+    for (const HttpRequest &request : m_server->requests())
+        QVERIFY2(!request.path.contains(QLatin1String("/-1")), qPrintable(request.path));
+    QCOMPARE(m_server->requests().size(), requestsTo("/api/radio/stations/5/click")
+                                              + requestsTo("/api/radio/stations/5/now-playing"));
 }
 
 void PlayerNotifierTest::failedStartStillCountsAndSaves()
