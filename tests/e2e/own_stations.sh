@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stations of one's own, by keyboard, with a screen reader's view through
-# AT-SPI: a file address is refused with its message; a web stream is tried,
+# AT-SPI: a file address is refused with its message, and one where nothing
+# answers with the player's reason; a web stream is tried,
 # added, marked as one's own, played (sound at the sink) and renamed; the
 # catalogue server never hears of it. The favourites and the own station are
 # exported as an M3U playlist through the file dialog; the station removed
@@ -86,6 +87,14 @@ named "the form"
 shot own-station-refused
 [ ! -e "$own" ] || fail "a refused station was kept"
 
+# An address where nothing answers is tried, and refused with the reason.
+key ctrl+a
+type_text "http://127.0.0.1:9/none.mp3"
+key Return
+shown "This address did not play: " 100 || fail "a stream that does not open was not refused"
+[ ! -e "$own" ] || fail "a stream that does not open was kept"
+grep -E '^\[OwnStations\] The address did not play' "$work/app.log" | head -1
+
 # A web stream is tried and added.
 key ctrl+a
 type_text "$stream"
@@ -115,7 +124,7 @@ key Tab
 key Return
 waitlog '\[OwnStations\] Changed station -1' 100 || fail "the station was not changed"
 grep -qF '"name":"Night Owl"' "$own" || fail "the new name was not kept: $(cat "$own")"
-[ "$(grep -c 'Trying ' "$work/app.log")" -eq 1 ] || fail "a new name alone tried the stream again"
+[ "$(grep -c 'Trying ' "$work/app.log")" -eq 2 ] || fail "a new name alone tried the stream again"
 
 # Exported through the file dialog.
 menu "Export playlist"
