@@ -12,15 +12,10 @@ shots=${3:-}
 
 here=$(dirname "$0")
 source "$here/sandbox.sh"
-fail() { echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true; exit 1; }
+source "$here/window.sh"
 sandbox_start "$catalogue" with-display
 sandbox_dbus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
-waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
-shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
+sandbox_atspi
 
 # The app reaches the catalogue only through the forwarder.
 coproc FORWARD { exec /usr/bin/python3 "$here/forward.py" "${base##*:}"; }

@@ -15,35 +15,17 @@ shots=${3:-}
 
 here=$(dirname "$0")
 source "$here/sandbox.sh"
-fail() { echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true; exit 1; }
+source "$here/window.sh"
 sandbox_start "$catalogue" with-display
 sandbox_dbus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+sandbox_atspi
 app=$(sandbox_app "$app")
 prefs_dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"
 own="$prefs_dir/own-stations.json"
 mkdir -p "$prefs_dir" "$work/Documents"
 printf '{"tavuro.tav_favorites":"[1004]"}' >"$prefs_dir/preferences.json"
 
-atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
-shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
-waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
-key() { xdotool key --delay 60 "$@"; sleep 0.25; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.25; }
-focus_on() {
-  local pattern=$1 seen="" now
-  for _ in $(seq 40); do
-    now=$(atspi focused)
-    grep -Eq -- "$pattern" <<<"$now" && return 0
-    seen+="$now; "
-    key Tab
-  done
-  fail "the focus never reached /$pattern/; it went: $seen"
-}
-named() { atspi check >"$work/atspi-check.txt" || { cat "$work/atspi-check.txt"; fail "unnamed controls on $1"; }
-          echo "$1: $(tail -1 "$work/atspi-check.txt")"; }
 # Waits for TEXT in the screen reader's view of the window.
 shown() {
   for _ in $(seq "${2:-50}"); do
@@ -64,6 +46,17 @@ menu() {
 }
 
 field() { curl -s "$base/api/radio/stations/$1" | /usr/bin/python3 -c "import json, sys; d = json.load(sys.stdin); print(d.get('data', d)['$2'])"; }
+# Types PATH into the file dialog titled TITLE and takes it.
+choose_file() {
+  local dialog=""
+  for _ in $(seq 50); do dialog=$(xdotool search --name "^$1$" 2>/dev/null | head -1) && [ -n "$dialog" ] && break; sleep 0.1; done
+  [ -n "$dialog" ] || fail "the file dialog \"$1\" did not open"
+  xdotool windowfocus --sync "$dialog"
+  key ctrl+a
+  type_text "$2"
+  key Return
+}
+
 stream=$(field 1007 url)
 favorite_url=$(field 1004 url_resolved)
 favorite_name=$(field 1004 name)
@@ -128,13 +121,7 @@ grep -qF '"name":"Night Owl"' "$own" || fail "the new name was not kept: $(cat "
 
 # Exported through the file dialog.
 menu "Export playlist"
-for _ in $(seq 50); do xdotool search --name "^Export playlist$" >/dev/null 2>&1 && break; sleep 0.1; done
-dialog=$(xdotool search --name "^Export playlist$" | head -1)
-[ -n "$dialog" ] || fail "the file dialog did not open"
-xdotool windowfocus --sync "$dialog"
-key ctrl+a
-type_text "$work/Documents/stations.m3u"
-key Return
+choose_file "Export playlist" "$work/Documents/stations.m3u"
 waitlog '\[OwnStations\] Exported 2 stations' 50 || fail "the playlist was not exported"
 expected=$(printf '#EXTM3U\n#EXTINF:-1,%s\n%s\n#EXTINF:-1,Night Owl\n%s\n' "$favorite_name" "$favorite_url" "$stream")
 [ "$(cat "$work/Documents/stations.m3u")" = "$expected" ] || fail "the playlist reads: $(cat "$work/Documents/stations.m3u")"
@@ -155,13 +142,7 @@ waitlog '\[OwnStations\] Removed station -1' 50 || fail "the station was not rem
 { cat "$work/Documents/stations.m3u"; printf '#EXTINF:-1,A song\nfile:///music/song.mp3\nrtsp://127.0.0.1/live\n'; } \
   >"$work/Documents/back.m3u"
 menu "Import playlist"
-for _ in $(seq 50); do xdotool search --name "^Import playlist$" >/dev/null 2>&1 && break; sleep 0.1; done
-dialog=$(xdotool search --name "^Import playlist$" | head -1)
-[ -n "$dialog" ] || fail "the file dialog did not open"
-xdotool windowfocus --sync "$dialog"
-key ctrl+a
-type_text "$work/Documents/back.m3u"
-key Return
+choose_file "Import playlist" "$work/Documents/back.m3u"
 waitlog '\[OwnStations\] Imported 1 stations .*(1 already kept, 2 left out' 50 || fail "the import did not go as expected"
 shown "Imported 1 station; 1 was already in your lists; 2 entries left out" || fail "the import was not reported"
 grep -qF '"name":"Night Owl"' "$own" && grep -qF "\"url\":\"$stream\"" "$own" || fail "the import gave $(cat "$own")"

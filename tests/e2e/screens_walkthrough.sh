@@ -17,33 +17,13 @@ shots=${3:-}
 
 here=$(dirname "$0")
 source "$here/sandbox.sh"
-fail() { echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true; exit 1; }
+source "$here/window.sh"
 sandbox_start "$catalogue" with-display
 sandbox_dbus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+sandbox_atspi
 app=$(sandbox_app "$app")
 prefs="$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
 
-atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
-shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
-waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
-key() { xdotool key --delay 60 "$@"; sleep 0.25; }
-# Presses KEY (Tab by default) until the object with the focus matches PATTERN.
-focus_on() {
-  local pattern=$1 with=${2:-Tab} seen="" now
-  for _ in $(seq 40); do
-    now=$(atspi focused)
-    grep -Eq -- "$pattern" <<<"$now" && return 0
-    seen+="$now; "
-    key "$with"
-  done
-  fail "the focus never reached /$pattern/; it went: $seen"
-}
-# Every control on screen has a name a listener can hear.
-named() { atspi check >"$work/atspi-check.txt" || { cat "$work/atspi-check.txt"; fail "unnamed controls on $1"; }
-          echo "$1: $(tail -1 "$work/atspi-check.txt")"; }
 # Waits for the stored favourites to read LIST.
 stored_as() {
   for _ in $(seq 30); do [ "$(favorites_stored)" = "$1" ] && return 0; sleep 0.1; done

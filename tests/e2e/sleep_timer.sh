@@ -12,13 +12,11 @@ shots=${3:-}
 
 here=$(dirname "$0")
 source "$here/sandbox.sh"
-fail() { echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true; exit 1; }
+source "$here/window.sh"
 sandbox_start "$catalogue" with-display
 sandbox_dbus
 app=$(sandbox_app "$app")
-waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
 mpris() { playerctl -p tavuro_radio "$@" 2>/dev/null || true; }
-shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
 
 # Plays station 1001 by itself, at a volume of 0.9.
 prefs_dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"

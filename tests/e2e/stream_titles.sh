@@ -13,20 +13,15 @@ shots=${3:-}
 
 here=$(dirname "$0")
 source "$here/sandbox.sh"
-fail() { echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true; exit 1; }
+source "$here/window.sh"
 # Stations without a record change their stream title every 4 seconds.
 CATALOGUE_ARGS="--title-seconds 4" sandbox_start "$catalogue" with-display
 sandbox_dbus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
-pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+sandbox_atspi
 app=$(sandbox_app "$app")
 history_file="$XDG_DATA_HOME/Tavuro/Tavuro Radio/history.json"
 
-atspi() { /usr/bin/python3 "$here/atspi.py" "$@"; }
 mpris() { playerctl -p tavuro_radio "$@" 2>/dev/null || true; }
-waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
-shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/$1.png"; }
 # The mini player reads what MPRIS shows now (read again on each try, as the
 # title moves on every few seconds).
 mini_reads_mpris() {
