@@ -489,6 +489,13 @@ void DesktopTest::mediaDisplayRules_data()
     QTest::newRow("relative artwork joined to the server")
             << plain << std::optional(record("Song", "Singer", "api/radio/artwork/3.png"))
             << QStringList{"Song", "Singer", "Radio Zagreb", Base + "/api/radio/artwork/3.png"};
+    RadioStation own = stationWith(std::nullopt, std::nullopt);
+    own.stationId = -3;
+    QTest::newRow("an own station: no picture asked of the server")
+            << own << std::optional<RadioMetadata>() << QStringList{"Radio Zagreb", "Radio", "Radio Zagreb", ""};
+    QTest::newRow("an own station's stream title: still none")
+            << own << std::optional(record("Song", "Singer", std::nullopt))
+            << QStringList{"Song", "Singer", "Radio Zagreb", ""};
     QTest::newRow("no title: station mode")
             << plain << std::optional(record(std::nullopt, "Singer", "https://art.example/1.jpg"))
             << QStringList{"Radio Zagreb", "Croatia", "Radio Zagreb", "https://icons.example/42.png"};
