@@ -4,6 +4,7 @@
 #include "catalogueparser.h"
 #include "cataloguelog.h"
 #include "jsonfields.h"
+#include "radiostation.h"
 
 #include <QNetworkAccessManager>
 
@@ -123,7 +124,7 @@ QCoro::Task<ApiResponse<QList<RadioStation>>> ApiService::getStations(StationQue
 
 QCoro::Task<ApiResponse<RadioStation>> ApiService::getStation(qint64 id)
 {
-    if (id < 0)
+    if (RadioStation::isOwnId(id))
         co_return ApiResponse<RadioStation>::failure(NotInCatalogue);
     const HttpResult result = co_await request("GET", stationPath(id));
     co_return respond<RadioStation>(result, QStringLiteral("Station not found"), [](const HttpBody &body) {
@@ -155,7 +156,7 @@ QCoro::Task<ApiResponse<QList<FilterItem>>> ApiService::getGenres()
 
 QCoro::Task<ApiResponse<RadioMetadata>> ApiService::getNowPlaying(qint64 id)
 {
-    if (id < 0)
+    if (RadioStation::isOwnId(id))
         co_return ApiResponse<RadioMetadata>::failure(NotInCatalogue);
     const HttpResult result = co_await request("GET", stationPath(id) + QStringLiteral("/now-playing"));
     if (auto failed = unsuccessful<RadioMetadata>(result, QStringLiteral("Failed to get now playing info")))
@@ -177,7 +178,7 @@ QCoro::Task<ApiResponse<RadioMetadata>> ApiService::getNowPlaying(qint64 id)
 
 QCoro::Task<ApiResponse<QJsonObject>> ApiService::voteForStation(qint64 id)
 {
-    if (id < 0)
+    if (RadioStation::isOwnId(id))
         co_return ApiResponse<QJsonObject>::failure(NotInCatalogue);
     const HttpResult result = co_await request("POST", stationPath(id) + QStringLiteral("/vote"));
     if (result.failure)
@@ -202,7 +203,7 @@ QCoro::Task<ApiResponse<QJsonObject>> ApiService::voteForStation(qint64 id)
 
 QCoro::Task<> ApiService::recordStationClick(qint64 id)
 {
-    if (id < 0)
+    if (RadioStation::isOwnId(id))
         co_return;
     // A play count that does not arrive changes nothing for the listener.
     (void)co_await request("POST", stationPath(id) + QStringLiteral("/click"));

@@ -66,7 +66,8 @@ public:
     // computer, under an id below zero that no catalogue station has, and is
     // never named to the catalogue server: no click, vote or now-playing
     // request.
-    [[nodiscard]] bool isOwn() const { return stationId < 0; }
+    [[nodiscard]] bool isOwn() const { return isOwnId(stationId); }
+    [[nodiscard]] static constexpr bool isOwnId(qint64 id) { return id < 0; }
 
     // Stations are the same station when their ids match.
     friend bool operator==(const RadioStation &a, const RadioStation &b) { return a.stationId == b.stationId; }

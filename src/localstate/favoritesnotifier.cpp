@@ -83,7 +83,7 @@ QCoro::Task<> FavoritesNotifier::toggleFavorite(qint64 stationId)
 {
     // The favourites hold catalogue stations; the listener's own stations
     // (ids below zero) are a list of their own and never enter this one.
-    if (stationId < 0)
+    if (RadioStation::isOwnId(stationId))
         co_return;
     logLine(QStringLiteral("Toggling favorite: ") + QString::number(stationId));
     QList<qint64> ids = state().favoriteIds;

@@ -66,7 +66,7 @@ void OwnStations::load()
         station.id = qint64(entry.value(QStringLiteral("id")).toDouble());
         station.name = cleanName(entry.value(QStringLiteral("name")).toString());
         station.url = entry.value(QStringLiteral("url")).toString();
-        if (station.id >= 0 || station.name.isEmpty() || StreamAddress::problem(station.url)
+        if (!RadioStation::isOwnId(station.id) || station.name.isEmpty() || StreamAddress::problem(station.url)
             || std::any_of(stations.cbegin(), stations.cend(), [&](const OwnStation &s) { return s.id == station.id; })
             || stations.size() == Limit) {
             ++bad;

@@ -1,5 +1,6 @@
 #include "metadataservice.h"
 
+#include "catalogue/radiostation.h"
 #include "core/logtext.h"
 #include "playbacklog.h"
 
@@ -24,13 +25,13 @@ MetadataService::MetadataService(ApiService *api, std::chrono::milliseconds poll
 void MetadataService::startPolling(qint64 stationId)
 {
     log(QStringLiteral("startPolling called for station: %1").arg(stationId));
-    if ((m_polling || stationId < 0) && m_stationId == stationId) {
+    if ((m_polling || RadioStation::isOwnId(stationId)) && m_stationId == stationId) {
         log(QStringLiteral("Already polling this station, skipping"));
         return;
     }
     stopPolling();
     m_stationId = stationId;
-    if (stationId < 0) {
+    if (RadioStation::isOwnId(stationId)) {
         // A station of the listener's own is unknown to the catalogue: its
         // titles come from the stream alone.
         log(QStringLiteral("Station %1 is the listener's own: titles from the stream only").arg(stationId));

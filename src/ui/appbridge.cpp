@@ -24,7 +24,7 @@ const QUrl MakerWebsite(QStringLiteral("https://tavuro.app"));
 QCoro::Task<QVariant> fetchStation(ApiService *api, StationCache *cache, OwnStations *own, qint64 stationId)
 {
     // The listener's own stations are never asked of the server.
-    if (stationId < 0) {
+    if (RadioStation::isOwnId(stationId)) {
         const std::optional<OwnStation> station = own->find(stationId);
         co_return station ? QVariant::fromValue(station->toStation()) : QVariant();
     }
