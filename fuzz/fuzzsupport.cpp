@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
+#include <cstdio>
+#include <cstdlib>
+
 // In the app this lives with the catalogue client, which is not built here.
 Q_LOGGING_CATEGORY(lcCatalogue, "tavuro.catalogue")
 
@@ -17,4 +20,12 @@ void fuzzSetUp()
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+}
+
+void fuzzCheck(bool holds, const char *what)
+{
+    if (holds)
+        return;
+    fprintf(stderr, "property broken: %s\n", what);
+    abort();
 }

@@ -13,3 +13,6 @@ inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
+
+// A property every input must keep; a broken one is a finding like a crash.
+void fuzzCheck(bool holds, const char *what);

@@ -57,7 +57,8 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
           [](MetadataService &service) { service.dispose(); })
     , preferencesStoreProvider([this] {
         return std::make_unique<PreferencesStore>(
-            m_options.preferencesPath.isEmpty() ? PreferencesStore::defaultFilePath() : m_options.preferencesPath);
+            m_options.preferencesPath.isEmpty() ? PreferencesStore::defaultFilePath() : m_options.preferencesPath,
+            &m_saveProblems);
     })
     , settingsServiceProvider([this] { return std::make_unique<SettingsService>(preferencesStoreProvider.read()); },
           [](SettingsService &service) { service.dispose(); })
@@ -65,7 +66,8 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
           [](FavoritesService &service) { service.dispose(); })
     , songHistoryProvider([this] {
         auto history = std::make_unique<SongHistory>(
-            beside(m_options.preferencesPath, QStringLiteral("history.json"), SongHistory::defaultFilePath()));
+            beside(m_options.preferencesPath, QStringLiteral("history.json"), SongHistory::defaultFilePath()),
+            &m_saveProblems);
         history->load();
         return history;
     })
@@ -77,7 +79,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     })
     , ownStationsProvider([this] {
         auto stations = std::make_unique<OwnStations>(beside(m_options.preferencesPath, QStringLiteral("own-stations.json"),
-            OwnStations::defaultFilePath()));
+            OwnStations::defaultFilePath()), &m_saveProblems);
         stations->load();
         return stations;
     })

@@ -19,6 +19,7 @@
 #include "playback/playernotifier.h"
 #include "playback/sleeptimer.h"
 #include "core/providerkinds.h"
+#include "core/saveproblems.h"
 #include "ui/screenproviders.h"
 
 #include <functional>
@@ -66,6 +67,7 @@ public:
     OwnStations *ownStations() override { return ownStationsProvider.read(); }
     OwnStationsController *ownStationsController() override { return ownStationsControllerProvider.read(); }
     FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
+    SaveProblems *saveProblems() override { return &m_saveProblems; }
     VotesNotifier *votes() override { return votesProvider.read(); }
     DerivedValue *isPlaying() override { return isPlayingProvider.read(); }
     DerivedValue *currentStation() override { return currentStationProvider.read(); }
@@ -83,6 +85,8 @@ public:
 private:
     ApiConfig m_config;
     ScopeOptions m_options;
+    // Every kept file and the preferences report here when a write fails.
+    SaveProblems m_saveProblems;
 
 public:
     // Declared in dependency order, so that destruction runs dependents first.

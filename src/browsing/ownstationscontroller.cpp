@@ -1,12 +1,12 @@
 #include "ownstationscontroller.h"
 
+#include "core/atomicfile.h"
 #include "core/streamaddress.h"
 #include "localstate/m3uplaylist.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -103,10 +103,9 @@ QString OwnStationsController::exportTo(const QString &filePath)
     const QByteArray playlist = M3uPlaylist::write(entries);
     const qsizetype written = playlist.count("\n#EXTINF");
 
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(playlist) != playlist.size() || !file.commit()) {
-        logLine(QStringLiteral("Could not write %1: %2").arg(filePath, file.errorString()));
-        return QStringLiteral("The playlist could not be saved: ") + file.errorString();
+    if (const std::optional<QString> failure = AtomicFile::replace(filePath, playlist)) {
+        logLine(QStringLiteral("Could not write %1: %2").arg(filePath, *failure));
+        return QStringLiteral("The playlist could not be saved: ") + *failure;
     }
     logLine(QStringLiteral("Exported %1 stations to %2").arg(written).arg(filePath));
     return QStringLiteral("Exported %1 to %2").arg(count(written, QStringLiteral("station"), QStringLiteral("stations")),
@@ -124,21 +123,32 @@ QString OwnStationsController::importFrom(const QString &filePath)
 
     QSet<QString> known;
     for (const RadioStation &station : m_favorites())
-        known.insert(station.streamUrl());
-    int added = 0, present = 0, full = 0;
+        known.insert(StreamAddress::canonical(station.streamUrl()));
+    int added = 0, present = 0, full = 0, unsaved = 0;
     for (const M3uPlaylist::Entry &entry : parsed.entries) {
-        if (m_stations->containsUrl(entry.url) || known.contains(entry.url)) {
+        if (unsaved > 0) {
+            // The list could not be written: the rest would fail the same way.
+            ++unsaved;
+        } else if (m_stations->containsUrl(entry.url) || known.contains(StreamAddress::canonical(entry.url))) {
             ++present;
+        } else if (m_stations->count() >= OwnStations::Limit) {
+            ++full;
         } else if (m_stations->add(entry.name, entry.url)) {
             ++added;
         } else {
-            ++full;
+            ++unsaved;
         }
     }
     for (const M3uPlaylist::Skipped &skipped : parsed.skipped)
         logLine(QStringLiteral("Left out of the import: %1 (%2)").arg(skipped.location, skipped.reason));
-    logLine(QStringLiteral("Imported %1 stations from %2 (%3 already kept, %4 left out, %5 over the limit)")
-                .arg(added).arg(filePath).arg(present).arg(parsed.skipped.size()).arg(full));
+    logLine(QStringLiteral("Imported %1 stations from %2 (%3 already kept, %4 left out, %5 over the limit, %6 not saved%7)")
+                .arg(added)
+                .arg(filePath)
+                .arg(present)
+                .arg(parsed.skipped.size())
+                .arg(full)
+                .arg(unsaved)
+                .arg(parsed.truncated ? QStringLiteral(", the rest of the file not read") : QString()));
 
     if (parsed.entries.isEmpty() && parsed.skipped.isEmpty())
         return QStringLiteral("This playlist has no stations");
@@ -151,6 +161,11 @@ QString OwnStationsController::importFrom(const QString &filePath)
                 + parsed.skipped.first().location;
     if (full > 0)
         parts << count(full, QStringLiteral("did not fit: your list is full"), QStringLiteral("did not fit: your list is full"));
+    if (unsaved > 0)
+        parts << count(unsaved, QStringLiteral("could not be saved: "), QStringLiteral("could not be saved: "))
+                + m_stations->lastSaveFailure();
+    if (parsed.truncated)
+        parts << QStringLiteral("only the first %1 entries were read").arg(M3uPlaylist::MaxEntries);
     return parts.join(QStringLiteral("; "));
 }
 

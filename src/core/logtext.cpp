@@ -1,5 +1,7 @@
 #include "logtext.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Where a data: address written inside other text ends.
@@ -46,13 +48,21 @@ QString withoutInlineData(const QString &text)
     return out;
 }
 
+// A stream's user name and password ("http://user:secret@host/") stay out
+// of the log; the log shows that there were some.
+QString withoutUserInfo(QString text)
+{
+    static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.\\-]*://)[^\\s/?#]*@"));
+    return text.replace(userInfo, QStringLiteral("\\1***@"));
+}
+
 } // namespace
 
 namespace LogText {
 
 QString brief(const QString &text, qsizetype maxChars)
 {
-    const QString shown = withoutInlineData(text);
+    const QString shown = withoutUserInfo(withoutInlineData(text));
     if (shown.size() <= maxChars)
         return shown;
     return shown.left(maxChars) + QStringLiteral("… (%1 characters)").arg(text.size());

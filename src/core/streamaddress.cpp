@@ -1,5 +1,6 @@
 #include "streamaddress.h"
 
+#include <QSet>
 #include <QUrl>
 
 namespace StreamAddress {
@@ -20,6 +21,9 @@ std::optional<QString> problem(const QString &text)
     // "file:", "/music/a.mp3", "\\server\share", "C:\Music" or "C:/Music".
     const bool drivePath = address.size() > 2 && address.at(0).isLetter() && address.at(1) == QLatin1Char(':')
         && (address.at(2) == QLatin1Char('\\') || address.at(2) == QLatin1Char('/'));
+    // "//radio.example/live" names a host without saying how to reach it.
+    if (address.startsWith(QLatin1String("//")))
+        return QStringLiteral("Enter the whole address, starting with http:// or https://");
     if (scheme == QLatin1String("file") || address.startsWith(QLatin1Char('/')) || address.startsWith(QLatin1Char('\\'))
         || drivePath)
         return QStringLiteral("Files on this computer cannot be added: enter a web address (http:// or https://)");
@@ -34,7 +38,25 @@ std::optional<QString> problem(const QString &text)
 
 QString host(const QString &address)
 {
-    return QUrl(address.trimmed()).host();
+    const QUrl url(address.trimmed());
+    const QString shown = url.host();
+    // A host that mixes scripts ("pаypal.example" with a Cyrillic "а") may be
+    // posing as another: it is shown as the letters that reach it.
+    QSet<QChar::Script> scripts;
+    for (const QChar c : shown) {
+        if (c.isLetter() && c.script() != QChar::Script_Common && c.script() != QChar::Script_Inherited)
+            scripts.insert(c.script());
+    }
+    return scripts.size() > 1 ? url.host(QUrl::FullyEncoded) : shown;
+}
+
+QString canonical(const QString &address)
+{
+    const QUrl url(address.trimmed());
+    if (!url.isValid())
+        return address.trimmed();
+    // QUrl already writes the scheme and the host in lower case.
+    return url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded);
 }
 
 } // namespace StreamAddress

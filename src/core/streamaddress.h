@@ -16,7 +16,12 @@ inline constexpr int MaxLength = 2048;
 // is wrong with it, as a sentence for the listener.
 [[nodiscard]] std::optional<QString> problem(const QString &text);
 
-// The host of a web address, for showing beside a name ("radio.example").
+// The host of a web address, for showing beside a name ("radio.example");
+// in its encoded form ("xn--…") when it mixes scripts, as a look-alike would.
 [[nodiscard]] QString host(const QString &address);
+
+// One form for addresses that reach the same stream, for telling doubles
+// apart: "HTTP://Radio.Example/a/../live" and "http://radio.example/live".
+[[nodiscard]] QString canonical(const QString &address);
 
 } // namespace StreamAddress

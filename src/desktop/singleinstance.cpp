@@ -2,10 +2,13 @@
 
 #include "core/logtext.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -21,10 +24,17 @@ constexpr int ConnectMs = 500;
 
 } // namespace
 
-SingleInstance::SingleInstance(QString serverName, QObject *parent)
+SingleInstance::SingleInstance(QString serverName, QString lockPath, QObject *parent)
     : QObject(parent)
-    , m_serverName(serverName.isEmpty() ? systemServerName() : std::move(serverName))
+    , m_serverName(serverName.isEmpty() ? systemServerName() : serverName)
+    , m_lockPath(!lockPath.isEmpty()   ? lockPath
+                  : serverName.isEmpty() ? systemLockPath()
+                                         : QDir::temp().filePath(serverName) + QStringLiteral(".lock"))
+    , m_lock(m_lockPath)
 {
+    // Held for the whole run, however long: never taken over for its age,
+    // only when the process that holds it is gone.
+    m_lock.setStaleLockTime(0);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.setMaxPendingConnections(8);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
@@ -62,15 +72,30 @@ std::optional<QStringList> SingleInstance::argumentsIn(const QByteArray &message
 
 SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
 {
-    if (sendToRunning(arguments))
-        return Role::Later;
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_lock.tryLock(0)) {
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            // No claim can be made here (no folder, no rights): run rather
+            // than refuse to start at all, and say so.
+            qWarning().noquote() << QStringLiteral("[Main] Could not take %1; running without it").arg(m_lockPath);
+            break;
+        }
+        // Another copy holds the claim: running, or starting and not yet
+        // listening. Hand over as soon as it answers.
+        if (sendToRunning(arguments))
+            return Role::Later;
+        if (waited.elapsed() > handOverTimeout.count()) {
+            qWarning().noquote() << QStringLiteral("[Main] The running copy does not answer; ending this start");
+            return Role::Later;
+        }
+        QThread::msleep(50);
+    }
+    // The claim is ours: whatever stands at the socket's name was left by a
+    // copy that is gone.
     if (m_server.listen(m_serverName))
         return Role::First;
     if (m_server.serverError() == QAbstractSocket::AddressInUseError) {
-        // Another start may have begun listening since we asked: hand over to it.
-        if (sendToRunning(arguments))
-            return Role::Later;
-        // Nobody answers on it: a copy that was killed left it behind.
         QLocalServer::removeServer(m_serverName);
         if (m_server.listen(m_serverName))
             return Role::First;

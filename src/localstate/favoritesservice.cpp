@@ -18,24 +18,30 @@ QCoro::Task<> FavoritesService::init()
     loadFavorites();
 }
 
-QList<qint64> FavoritesService::parseStoredText(const QString &text)
-{
-    return PreferencesFormat::favoriteIds(text);
-}
-
 void FavoritesService::loadFavorites()
 {
-    const std::optional<QString> stored = m_store->getString(PreferenceKeys::favorites);
-    if (!stored)
-        return;
-    try {
-        m_ids = parseStoredText(*stored);
-    } catch (const std::exception &error) {
-        qInfo().noquote() << QStringLiteral("[FavoritesService] Error loading favorites: ")
-                + QString::fromUtf8(error.what());
+    const QString &key = PreferenceKeys::favorites;
+    const std::optional<QString> stored = m_store->getString(key);
+    // Whatever stands there that cannot be read is kept aside by the store
+    // before the next save replaces it.
+    auto unreadable = [this, &key](const QString &why) {
+        qInfo().noquote() << QStringLiteral("[FavoritesService] Error loading favorites: ") + why;
+        m_store->markUnreadable(key, why);
         m_ids.clear();
+    };
+    if (!stored) {
+        if (m_store->contains(key))
+            unreadable(QStringLiteral("the stored value is not a text"));
         return;
     }
+    int dropped = 0;
+    try {
+        m_ids = PreferencesFormat::favoriteIds(*stored, &dropped);
+    } catch (const std::exception &error) {
+        return unreadable(QString::fromUtf8(error.what()));
+    }
+    if (dropped > 0)
+        m_store->markUnreadable(key, QStringLiteral("%1 entries are not station ids").arg(dropped));
     if (!m_disposed)
         Q_EMIT favoritesChanged(m_ids);
 }

@@ -36,8 +36,6 @@ public:
     [[nodiscard]] static QString idListText(const QList<qint64> &ids);
     // "[7,12,3]", the stored form.
     [[nodiscard]] static QString storedText(const QList<qint64> &ids);
-    // The ids of a stored text; throws std::runtime_error when it is not a JSON array.
-    [[nodiscard]] static QList<qint64> parseStoredText(const QString &text);
 
 Q_SIGNALS:
     void favoritesChanged(QList<qint64> ids);

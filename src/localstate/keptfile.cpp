@@ -1,5 +1,8 @@
 #include "keptfile.h"
 
+#include "core/atomicfile.h"
+#include "core/saveproblems.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -7,12 +10,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
-KeptFile::KeptFile(QString filePath, QString logPrefix, QString emptyState)
+KeptFile::KeptFile(QString filePath, QString logPrefix, QString emptyState, QString what, SaveProblems *problems)
     : m_filePath(std::move(filePath))
     , m_logPrefix(std::move(logPrefix))
     , m_emptyState(std::move(emptyState))
+    , m_what(std::move(what))
+    , m_problems(problems)
 {
 }
 
@@ -23,6 +27,7 @@ void KeptFile::log(const QString &text) const
 
 std::optional<QByteArray> KeptFile::read(qint64 maxBytes)
 {
+    AtomicFile::removeLeftovers(m_filePath);
     QFile file(m_filePath);
     if (!file.exists())
         return std::nullopt;
@@ -34,7 +39,14 @@ std::optional<QByteArray> KeptFile::read(qint64 maxBytes)
         markUnreadable(file.errorString());
         return std::nullopt;
     }
-    return file.read(maxBytes + 1);
+    QByteArray contents = file.read(maxBytes + 1);
+    // Nothing in it is what a write cut short leaves (a full disk under an
+    // older version): no list to take, and nothing to overwrite unasked.
+    if (contents.trimmed().isEmpty()) {
+        markUnreadable(QStringLiteral("the file is empty"));
+        return std::nullopt;
+    }
+    return contents;
 }
 
 void KeptFile::markUnreadable(const QString &reason)
@@ -56,21 +68,13 @@ bool KeptFile::write(const QByteArray &contents)
         log(QStringLiteral("Kept the unreadable %1 as %2").arg(m_filePath, aside));
     }
     m_unreadable = false;
-    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath())) {
-        log(QStringLiteral("Could not create the folder of %1").arg(m_filePath));
-        return false;
-    }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        log(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
-    file.write(contents);
-    if (!file.commit()) {
-        log(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
-    return true;
+    m_lastFailure = AtomicFile::replace(m_filePath, contents, AtomicFile::Folder::makeWhenMissing).value_or(QString());
+    if (m_lastFailure.isEmpty())
+        return true;
+    log(QStringLiteral("Could not save %1: %2").arg(m_filePath, m_lastFailure));
+    if (m_problems && !m_what.isEmpty())
+        m_problems->report(m_what, m_lastFailure);
+    return false;
 }
 
 std::optional<QJsonArray> KeptFile::readList(const QString &key, qint64 maxBytes, const QString &shape)

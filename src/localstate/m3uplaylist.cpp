@@ -4,6 +4,8 @@
 #include "core/streamaddress.h"
 #include "ownstations.h"
 
+#include <QStringDecoder>
+
 namespace M3uPlaylist {
 
 namespace {
@@ -40,12 +42,17 @@ QByteArray write(const QList<Entry> &entries)
 Parsed parse(const QByteArray &bytes)
 {
     Parsed parsed;
-    QString text = QString::fromUtf8(bytes.left(MaxBytes));
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QByteArray text = bytes.left(MaxBytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    // Lines end in LF, CRLF or a lone CR (old Mac files), even mixed in one file.
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
     QString pendingName;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
+    for (const QByteArray &bytesOfLine : text.split('\n')) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString line = utf8.decode(bytesOfLine);
+        const bool validText = !utf8.hasError();
         line = line.trimmed();
         if (line.isEmpty())
             continue;
@@ -58,9 +65,14 @@ Parsed parse(const QByteArray &bytes)
         const QString name = pendingName;
         pendingName.clear();
         if (parsed.entries.size() + parsed.skipped.size() >= MaxEntries) {
-            parsed.skipped.append({QStringLiteral("entries after the first %1").arg(MaxEntries),
-                QStringLiteral("a playlist is read up to %1 entries").arg(MaxEntries)});
+            parsed.truncated = true;
             break;
+        }
+        // An address that is not UTF-8 would be taken with its bytes replaced:
+        // another address than the one written.
+        if (!validText) {
+            parsed.skipped.append({LogText::brief(line, 80), QStringLiteral("not valid UTF-8 text")});
+            continue;
         }
         if (const std::optional<QString> problem = StreamAddress::problem(line)) {
             parsed.skipped.append({LogText::brief(line, 80), *problem});

@@ -33,6 +33,8 @@ struct Parsed
     QList<Entry> entries;
     // Every other location, with why it was left out.
     QList<Skipped> skipped;
+    // The playlist holds more than MaxEntries locations; the rest were not read.
+    bool truncated = false;
 };
 
 [[nodiscard]] QByteArray write(const QList<Entry> &entries);

@@ -1,5 +1,6 @@
 #include "ownstations.h"
 
+#include "catalogue/jsonfields.h"
 #include "core/streamaddress.h"
 
 #include <QJsonArray>
@@ -7,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -27,9 +29,10 @@ RadioStation OwnStation::toStation() const
     return station;
 }
 
-OwnStations::OwnStations(QString filePath, QObject *parent)
+OwnStations::OwnStations(QString filePath, SaveProblems *problems, QObject *parent)
     : QAbstractListModel(parent)
-    , m_file(std::move(filePath), QStringLiteral("[OwnStations] "), QStringLiteral("starting with no stations of your own"))
+    , m_file(std::move(filePath), QStringLiteral("[OwnStations] "), QStringLiteral("starting with no stations of your own"),
+          QStringLiteral("your stations"), problems)
 {
 }
 
@@ -38,18 +41,50 @@ QString OwnStations::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/own-stations.json");
 }
 
+namespace {
+
+// Characters that change how the text around them is shown without showing
+// themselves: direction overrides, embeddings and isolates that can turn a
+// name around ("3pm.mp3" shown as "3pm.exe"), and zero-width spaces and
+// joiners that hide inside one. The joiners that scripts and emoji need
+// (U+200C, U+200D) stay.
+bool invisible(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F
+        || u == 0x061C || u == 0x200B || (u >= 0x2060 && u <= 0x2064) || u == 0xFEFF || u == 0x180E;
+}
+
+// An id as kept: a whole number a 64-bit id holds; nothing for anything
+// else (a fraction, -1e300, text).
+std::optional<qint64> storedId(const QJsonObject &entry)
+{
+    try {
+        return JsonFields::optionalInteger(entry, QStringLiteral("id"));
+    } catch (const JsonParseError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 QString OwnStations::cleanName(const QString &name)
 {
     QString line;
     line.reserve(name.size());
-    for (const QChar c : name)
+    for (const QChar c : name) {
+        if (invisible(c))
+            continue;
         line.append(c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
                         ? QChar(QLatin1Char(' '))
                         : c);
+    }
     line = line.simplified().left(NameLimit);
     if (!line.isEmpty() && line.back().isHighSurrogate())
         line.chop(1);
-    return line;
+    // The cut may leave a space at the end: a name as kept is kept as it is
+    // when it is cleaned again.
+    return line.trimmed();
 }
 
 void OwnStations::load()
@@ -63,7 +98,7 @@ void OwnStations::load()
     for (const QJsonValue &value : *list) {
         const QJsonObject entry = value.toObject();
         OwnStation station;
-        station.id = qint64(entry.value(QStringLiteral("id")).toDouble());
+        station.id = storedId(entry).value_or(0);
         station.name = cleanName(entry.value(QStringLiteral("name")).toString());
         station.url = entry.value(QStringLiteral("url")).toString();
         if (!RadioStation::isOwnId(station.id) || station.name.isEmpty() || StreamAddress::problem(station.url)
@@ -89,9 +124,19 @@ std::optional<qint64> OwnStations::add(const QString &name, const QString &url)
 {
     if (m_stations.size() >= Limit)
         return std::nullopt;
-    qint64 id = -1;
+    qint64 lowest = 0;
     for (const OwnStation &station : std::as_const(m_stations))
-        id = std::min(id, station.id - 1);
+        lowest = std::min(lowest, station.id);
+    // Below every id in use, so that none is given twice; a list that already
+    // reaches the lowest id (only a hand-made file can) takes the first free one.
+    qint64 id = 0;
+    if (lowest > std::numeric_limits<qint64>::min()) {
+        id = lowest - 1;
+    } else {
+        id = -1;
+        while (rowOf(id) >= 0)
+            --id;
+    }
     const OwnStation station{.id = id, .name = cleanName(name), .url = url.trimmed()};
     QList<OwnStation> next = m_stations;
     next.append(station);
@@ -146,8 +191,9 @@ std::optional<OwnStation> OwnStations::find(qint64 id) const
 
 bool OwnStations::containsUrl(const QString &url) const
 {
-    const QString wanted = url.trimmed();
-    return std::any_of(m_stations.cbegin(), m_stations.cend(), [&](const OwnStation &s) { return s.url == wanted; });
+    const QString wanted = StreamAddress::canonical(url);
+    return std::any_of(m_stations.cbegin(), m_stations.cend(),
+        [&](const OwnStation &s) { return StreamAddress::canonical(s.url) == wanted; });
 }
 
 int OwnStations::rowOf(qint64 id) const
@@ -163,7 +209,7 @@ bool OwnStations::save(const QList<OwnStation> &stations)
 {
     QJsonArray list;
     for (const OwnStation &station : stations)
-        list.append(QJsonObject{{QStringLiteral("id"), double(station.id)}, {QStringLiteral("name"), station.name},
+        list.append(QJsonObject{{QStringLiteral("id"), station.id}, {QStringLiteral("name"), station.name},
             {QStringLiteral("url"), station.url}});
     return m_file.writeList(QStringLiteral("stations"), list);
 }

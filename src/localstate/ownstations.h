@@ -40,7 +40,8 @@ public:
     enum Role { IdRole = Qt::UserRole + 1, NameRole, UrlRole, HostRole, StationRole };
     Q_ENUM(Role)
 
-    explicit OwnStations(QString filePath, QObject *parent = nullptr);
+    // A failed write is told to `problems`, when given.
+    explicit OwnStations(QString filePath, SaveProblems *problems = nullptr, QObject *parent = nullptr);
 
     // own-stations.json in the per-user application-data folder.
     [[nodiscard]] static QString defaultFilePath();
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] const QList<OwnStation> &stations() const { return m_stations; }
     [[nodiscard]] int count() const { return int(m_stations.size()); }
     [[nodiscard]] QString filePath() const { return m_file.filePath(); }
+    // Why the last change could not be saved, for the listener.
+    [[nodiscard]] QString lastSaveFailure() const { return m_file.lastFailure(); }
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;

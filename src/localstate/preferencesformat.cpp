@@ -10,8 +10,13 @@ namespace PreferencesFormat {
 
 std::optional<QJsonObject> parse(const QByteArray &bytes, QString *why)
 {
-    if (bytes.trimmed().isEmpty())
-        return QJsonObject();
+    // An empty file is what a write cut short leaves behind, not a store
+    // without values: starting from it would overwrite it unseen.
+    if (bytes.trimmed().isEmpty()) {
+        if (why)
+            *why = QStringLiteral("the file is empty");
+        return std::nullopt;
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -27,7 +32,7 @@ std::optional<QJsonObject> parse(const QByteArray &bytes, QString *why)
     return document.object();
 }
 
-QList<qint64> favoriteIds(const QString &text)
+QList<qint64> favoriteIds(const QString &text, int *dropped)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
@@ -42,11 +47,13 @@ QList<qint64> favoriteIds(const QString &text)
         const QCborValue value = QCborValue::fromJsonValue(item);
         if (value.isInteger() && !ids.contains(value.toInteger()))
             ids.append(value.toInteger());
+        else if (!value.isInteger() && dropped)
+            ++*dropped;
     }
     return ids;
 }
 
-QSet<qint64> votedIds(const QStringList &texts)
+QSet<qint64> votedIds(const QStringList &texts, int *dropped)
 {
     QSet<qint64> ids;
     for (const QString &text : texts) {
@@ -54,6 +61,8 @@ QSet<qint64> votedIds(const QStringList &texts)
         const qint64 id = text.toLongLong(&ok, 10);
         if (ok)
             ids.insert(id);
+        else if (dropped)
+            ++*dropped;
     }
     return ids;
 }

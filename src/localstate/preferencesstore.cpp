@@ -1,6 +1,10 @@
 #include "preferencesstore.h"
 
+#include "preferencekeys.h"
 #include "preferencesformat.h"
+
+#include "core/atomicfile.h"
+#include "core/saveproblems.h"
 
 #include <QCborValue>
 #include <QDateTime>
@@ -9,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -19,11 +22,28 @@ void logLine(const QString &text)
     qInfo().noquote() << QStringLiteral("[Preferences] ") + text;
 }
 
+QString asideName(const QString &filePath)
+{
+    return filePath + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+// What the listener loses when a write of `key` fails.
+QString listenersName(const QString &key)
+{
+    if (key == PreferenceKeys::favorites)
+        return QStringLiteral("your favorites");
+    if (key == PreferenceKeys::votedStations)
+        return QStringLiteral("your votes");
+    return QStringLiteral("your settings");
+}
+
 } // namespace
 
-PreferencesStore::PreferencesStore(QString filePath, QObject *parent)
+PreferencesStore::PreferencesStore(QString filePath, SaveProblems *problems, QObject *parent)
     : QObject(parent)
     , m_filePath(std::move(filePath))
+    , m_problems(problems)
 {
 }
 
@@ -43,6 +63,7 @@ QCoro::Task<> PreferencesStore::open()
 
 void PreferencesStore::read()
 {
+    AtomicFile::removeLeftovers(m_filePath);
     QFile file(m_filePath);
     if (!file.exists())
         return;
@@ -137,10 +158,34 @@ QCoro::Task<bool> PreferencesStore::setStringList(QString key, QStringList value
     co_return write(key, QJsonArray::fromStringList(value));
 }
 
+void PreferencesStore::markUnreadable(const QString &key, const QString &reason)
+{
+    if (m_unreadableKeys.contains(key))
+        return;
+    m_unreadableKeys.append(key);
+    logLine(QStringLiteral("Could not read %1 in %2 (%3); the file is kept aside before it is replaced")
+                .arg(key, m_filePath, reason));
+}
+
+bool PreferencesStore::copyAsideBeforeReplacing(const QString &key)
+{
+    if (!m_unreadableKeys.contains(key))
+        return true;
+    if (QFile::exists(m_filePath)) {
+        const QString aside = asideName(m_filePath);
+        if (!QFile::exists(aside) && !QFile::copy(m_filePath, aside)) {
+            logLine(QStringLiteral("Could not keep %1 aside as %2; not replacing %3").arg(m_filePath, aside, key));
+            return false;
+        }
+        logLine(QStringLiteral("Kept %1 with the unreadable %2 as %3").arg(m_filePath, key, aside));
+    }
+    m_unreadableKeys.removeAll(key);
+    return true;
+}
+
 bool PreferencesStore::keepUnreadableFileAside()
 {
-    const QString aside = m_filePath + QStringLiteral(".unreadable-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = asideName(m_filePath);
     if (!QFile::rename(m_filePath, aside)) {
         logLine(
             QStringLiteral("Could not keep the unreadable %1 aside as %2; not overwriting it").arg(m_filePath, aside));
@@ -153,22 +198,18 @@ bool PreferencesStore::keepUnreadableFileAside()
 
 bool PreferencesStore::write(const QString &key, const QJsonValue &value)
 {
+    if (!copyAsideBeforeReplacing(key))
+        return false;
     m_values.insert(KeyPrefix + key, value);
     if (m_unreadableFilePresent && QFile::exists(m_filePath) && !keepUnreadableFileAside())
         return false;
 
-    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath())) {
-        logLine(QStringLiteral("Could not create the folder of %1").arg(m_filePath));
-        return false;
-    }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
-        return false;
-    }
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, file.errorString()));
+    if (const std::optional<QString> failure
+        = AtomicFile::replace(m_filePath, QJsonDocument(m_values).toJson(QJsonDocument::Compact),
+            AtomicFile::Folder::makeWhenMissing)) {
+        logLine(QStringLiteral("Could not save %1: %2").arg(m_filePath, *failure));
+        if (m_problems)
+            m_problems->report(listenersName(key), *failure);
         return false;
     }
     return true;

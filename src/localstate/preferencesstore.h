@@ -9,9 +9,13 @@
 
 #include <optional>
 
+class SaveProblems;
+
 // The user's preferences: one JSON object in one file, read once into memory;
-// every write updates memory and then replaces the whole file atomically.
-// Our members carry the store's key prefix; other members are kept as found.
+// every write updates memory and then replaces the whole file atomically. A
+// write that cannot complete leaves the file as it was and is told to the
+// listener. Our members carry the store's key prefix; other members are kept
+// as found.
 class PreferencesStore : public QObject
 {
     Q_OBJECT
@@ -21,7 +25,8 @@ public:
     // A preferences file is a few hundred bytes; anything this large is not ours.
     static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
-    explicit PreferencesStore(QString filePath, QObject *parent = nullptr);
+    // A failed write is told to `problems`, when given.
+    explicit PreferencesStore(QString filePath, SaveProblems *problems = nullptr, QObject *parent = nullptr);
 
     // preferences.json in the per-user application-data folder.
     [[nodiscard]] static QString defaultFilePath();
@@ -39,6 +44,12 @@ public:
     [[nodiscard]] std::optional<QString> getString(const QString &key) const;
     [[nodiscard]] std::optional<QStringList> getStringList(const QString &key) const;
 
+    // For a stored value its reader cannot use (another type, text that does
+    // not parse): logged, and the file as it is now is copied aside before
+    // the first write that replaces that value, so nothing the listener had
+    // is lost unseen.
+    void markUnreadable(const QString &key, const QString &reason);
+
     // Each write completes once the file has been replaced; false when it
     // could not be (the value is still kept in memory).
     QCoro::Task<bool> setDouble(QString key, double value);
@@ -51,10 +62,14 @@ private:
     [[nodiscard]] QJsonValue stored(const QString &key) const;
     bool write(const QString &key, const QJsonValue &value);
     bool keepUnreadableFileAside();
+    bool copyAsideBeforeReplacing(const QString &key);
     void read();
 
     QString m_filePath;
+    SaveProblems *m_problems;
     QJsonObject m_values;
+    // Keys whose stored value could not be used; see markUnreadable.
+    QStringList m_unreadableKeys;
     bool m_open = false;
     // Set when a file exists that could not be read; it is renamed before
     // the first write so that its contents are never silently lost.

@@ -7,11 +7,13 @@ namespace {
 // A stored value of the wrong type counts as absent, so one damaged entry
 // costs that setting only, not the whole record.
 template <typename T>
-std::optional<T> checked(const PreferencesStore &store, const QString &key, std::optional<T> value)
+std::optional<T> checked(PreferencesStore &store, const QString &key, std::optional<T> value)
 {
-    if (!value && store.contains(key))
+    if (!value && store.contains(key)) {
         qInfo().noquote()
             << QStringLiteral("[SettingsService] Ignoring %1: the stored value has the wrong type").arg(key);
+        store.markUnreadable(key, QStringLiteral("the stored value has the wrong type"));
+    }
     return value;
 }
 
@@ -34,7 +36,7 @@ void SettingsService::loadSettings()
 {
     namespace Keys = PreferenceKeys;
     const AppSettings defaults;
-    const PreferencesStore &store = *m_store;
+    PreferencesStore &store = *m_store;
     AppSettings next;
     next.volume = checked(store, Keys::volume, store.getDouble(Keys::volume)).value_or(defaults.volume);
     next.preMuteVolume

@@ -1,5 +1,7 @@
 #include "songhistory.h"
 
+#include "catalogue/jsonfields.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -39,9 +41,10 @@ QString HeardSong::text() const
     return artist.isEmpty() ? title : artist + QStringLiteral(" - ") + title;
 }
 
-SongHistory::SongHistory(QString filePath, QObject *parent)
+SongHistory::SongHistory(QString filePath, SaveProblems *problems, QObject *parent)
     : QAbstractListModel(parent)
-    , m_file(std::move(filePath), QStringLiteral("[History] "), QStringLiteral("starting with an empty history"))
+    , m_file(std::move(filePath), QStringLiteral("[History] "), QStringLiteral("starting with an empty history"),
+          QStringLiteral("the song history"), problems)
 {
 }
 
@@ -57,21 +60,32 @@ void SongHistory::load()
     if (!list)
         return;
     QList<HeardSong> songs;
+    int bad = 0;
     for (const QJsonValue &value : *list) {
         const QJsonObject entry = value.toObject();
         HeardSong song;
         song.title = bounded(entry.value(QStringLiteral("title")).toString());
         song.artist = bounded(entry.value(QStringLiteral("artist")).toString());
         song.stationName = bounded(entry.value(QStringLiteral("station")).toString());
-        song.stationId = qint64(entry.value(QStringLiteral("stationId")).toDouble());
         song.heardAt = QDateTime::fromString(entry.value(QStringLiteral("at")).toString(), Qt::ISODateWithMs);
-        // An entry without a title or a time is skipped, not the whole file.
-        if (song.title.isEmpty() || !song.heardAt.isValid())
+        std::optional<qint64> stationId;
+        try {
+            stationId = JsonFields::optionalInteger(entry, QStringLiteral("stationId"));
+        } catch (const JsonParseError &) {
+        }
+        // An entry without a title, a time or a station is skipped, not the
+        // whole file; the file as it was is kept aside before the next write.
+        if (song.title.isEmpty() || !song.heardAt.isValid() || !stationId) {
+            ++bad;
             continue;
+        }
+        song.stationId = *stationId;
         songs.append(song);
         if (songs.size() == Limit)
             break;
     }
+    if (bad > 0)
+        m_file.markUnreadable(QStringLiteral("%1 entries are not songs").arg(bad));
     beginResetModel();
     m_songs = songs;
     endResetModel();
@@ -158,7 +172,7 @@ bool SongHistory::save()
     for (const HeardSong &song : m_songs)
         songs.append(QJsonObject{{QStringLiteral("title"), song.title},
                                  {QStringLiteral("artist"), song.artist},
-                                 {QStringLiteral("stationId"), double(song.stationId)},
+                                 {QStringLiteral("stationId"), song.stationId},
                                  {QStringLiteral("station"), song.stationName},
                                  {QStringLiteral("at"), song.heardAt.toString(Qt::ISODateWithMs)}});
     return m_file.writeList(QStringLiteral("songs"), songs);

@@ -43,7 +43,8 @@ public:
     enum Role { TextRole = Qt::UserRole + 1, TitleRole, ArtistRole, StationRole, TimeRole };
     Q_ENUM(Role)
 
-    explicit SongHistory(QString filePath, QObject *parent = nullptr);
+    // A failed write is told to `problems`, when given.
+    explicit SongHistory(QString filePath, SaveProblems *problems = nullptr, QObject *parent = nullptr);
 
     // history.json in the per-user application-data folder.
     [[nodiscard]] static QString defaultFilePath();

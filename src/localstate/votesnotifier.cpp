@@ -18,11 +18,18 @@ VotesNotifier::VotesNotifier(ApiService *api, PreferencesStore *store, QObject *
 QCoro::Task<> VotesNotifier::loadVotedStations()
 {
     co_await m_store->open();
-    const std::optional<QStringList> stored = m_store->getStringList(PreferenceKeys::votedStations);
-    if (!stored && m_store->contains(PreferenceKeys::votedStations))
-        qInfo().noquote() << QStringLiteral("[VotesProvider] Error loading voted stations: ")
-                + QStringLiteral("the stored value is not a list of strings");
-    setState(state().copyWith({.votedStationIds = PreferencesFormat::votedIds(stored.value_or(QStringList()))}));
+    const QString &key = PreferenceKeys::votedStations;
+    const std::optional<QStringList> stored = m_store->getStringList(key);
+    // What cannot be read is kept aside by the store before the next save.
+    if (!stored && m_store->contains(key)) {
+        const QString why = QStringLiteral("the stored value is not a list of strings");
+        qInfo().noquote() << QStringLiteral("[VotesProvider] Error loading voted stations: ") + why;
+        m_store->markUnreadable(key, why);
+    }
+    int dropped = 0;
+    setState(state().copyWith({.votedStationIds = PreferencesFormat::votedIds(stored.value_or(QStringList()), &dropped)}));
+    if (dropped > 0)
+        m_store->markUnreadable(key, QStringLiteral("%1 entries are not station ids").arg(dropped));
     m_loaded = true;
     Q_EMIT loaded();
 }

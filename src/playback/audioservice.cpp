@@ -90,8 +90,23 @@ double AudioService::volume() const
     return m_player ? m_player->volume() : 1.0;
 }
 
+QString AudioService::unavailable() const
+{
+    const QString reason = m_player ? m_player->unavailableReason() : QString();
+    return reason.isEmpty() ? QString() : QStringLiteral("Audio playback is not available: ") + reason;
+}
+
 QCoro::Task<> AudioService::play(RadioStation station)
 {
+    // Without a player there is nothing to try again.
+    if (const QString reason = unavailable(); !reason.isEmpty()) {
+        ++m_request;
+        m_currentStation = station;
+        Q_EMIT stationChanged(station);
+        fail(reason);
+        updateState(PlaybackState::error);
+        co_return;
+    }
     co_await attempt(std::move(station), 0, ++m_request);
 }
 

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] std::optional<QString> lastError() const { return m_lastError; }
     // The player's volume; volumeChanged follows it.
     [[nodiscard]] double volume() const;
+    // Why nothing can play at all ("Audio playback is not available: …");
+    // empty when the player works.
+    [[nodiscard]] QString unavailable() const;
 
     // Releases the player; nothing is reported afterwards.
     void dispose();

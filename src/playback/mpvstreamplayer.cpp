@@ -10,6 +10,7 @@
 #include <mpv/client.h>
 
 #include <clocale>
+#include <utility>
 
 namespace {
 
@@ -114,25 +115,42 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
     : StreamPlayer(parent)
     , m_options(std::move(options))
 {
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &MpvStreamPlayer::reopen);
+
+    // Without a player the app still runs, says why nothing plays, and
+    // keeps every other part working.
+    m_unavailable = start();
+    if (m_unavailable.isEmpty())
+        return;
+    qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] Audio playback is not available: ") + m_unavailable;
+    if (m_mpv)
+        mpv().terminate_destroy(std::exchange(m_mpv, nullptr));
+}
+
+QString MpvStreamPlayer::start()
+{
     if (!mpv().loadError.isEmpty())
-        qFatal("[AudioService] Could not load the audio player library libmpv: %s", qPrintable(mpv().loadError));
+        return QStringLiteral("the audio player library libmpv could not be loaded (%1)").arg(mpv().loadError);
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     m_mpv = mpv().create();
     if (!m_mpv)
-        qFatal("[AudioService] Could not create the audio player");
+        return QStringLiteral("the audio player could not be created");
     for (const auto &[name, value] : LockedDownOptions) {
         if (const int error = mpv().set_option_string(m_mpv, name, value); error < 0)
-            qFatal("[AudioService] Audio player refused option %s: %s", name, mpv().error_string(error));
+            return QStringLiteral("the audio player refused its option %1 (%2)")
+                .arg(QLatin1String(name), QString::fromUtf8(mpv().error_string(error)));
     }
     // Without a choice mpv tries the system's outputs in its own order.
     const QByteArray ao = m_options.audioOutput.toUtf8();
     if (!ao.isEmpty()) {
         if (const int error = mpv().set_option_string(m_mpv, "ao", ao.constData()); error < 0)
-            qFatal("[AudioService] Audio player refused output %s: %s", ao.constData(), mpv().error_string(error));
+            return QStringLiteral("the audio player refused the output %1 (%2)")
+                .arg(QString::fromUtf8(ao), QString::fromUtf8(mpv().error_string(error)));
     }
     if (const int error = mpv().initialize(m_mpv); error < 0)
-        qFatal("[AudioService] Could not start the audio player: %s", mpv().error_string(error));
+        return QStringLiteral("the audio player could not start (%1)").arg(QString::fromUtf8(mpv().error_string(error)));
 
     mpv().observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
     mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
@@ -145,13 +163,13 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
                 static_cast<MpvStreamPlayer *>(self), &MpvStreamPlayer::drainEvents, Qt::QueuedConnection);
         },
         this);
-
-    m_reconnectTimer.setSingleShot(true);
-    connect(&m_reconnectTimer, &QTimer::timeout, this, &MpvStreamPlayer::reopen);
+    return {};
 }
 
 MpvStreamPlayer::~MpvStreamPlayer()
 {
+    if (!m_mpv)
+        return;
     mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
     mpv().terminate_destroy(m_mpv);
 }
@@ -171,6 +189,8 @@ bool MpvStreamPlayer::isPlayableAddress(const QString &url)
 
 void MpvStreamPlayer::command(std::initializer_list<const char *> args)
 {
+    if (!m_mpv)
+        return;
     std::vector<const char *> argv(args);
     argv.push_back(nullptr);
     mpv().command_async(m_mpv, 0, argv.data());
@@ -194,6 +214,8 @@ void MpvStreamPlayer::setPlaying(bool playing)
 
 QCoro::Task<> MpvStreamPlayer::setSource(QString url)
 {
+    if (!m_mpv)
+        throw StreamPlayerError(QStringLiteral("Audio playback is not available: ") + m_unavailable);
     if (!isPlayableAddress(url))
         throw StreamPlayerError(QStringLiteral("Unsupported stream address (only http and https streams play)"));
     m_reconnectTimer.stop();
@@ -221,6 +243,12 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
 
 void MpvStreamPlayer::setPaused(bool paused)
 {
+    if (!m_mpv) {
+        if (!paused)
+            throw StreamPlayerError(QStringLiteral("Audio playback is not available: ") + m_unavailable);
+        setPlaying(false);
+        return;
+    }
     int flag = paused ? 1 : 0;
     if (const int error = mpv().set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag); error < 0)
         throw StreamPlayerError(QString::fromUtf8(mpv().error_string(error)));
@@ -270,7 +298,8 @@ QCoro::Task<> MpvStreamPlayer::stop()
 QCoro::Task<> MpvStreamPlayer::setVolume(double volume)
 {
     double percent = volume * 100.0;
-    mpv().set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
+    if (m_mpv)
+        mpv().set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
     co_return;
 }
 

@@ -36,6 +36,7 @@ public:
 
     [[nodiscard]] StreamPlayerState currentState() const override { return m_state; }
     [[nodiscard]] double volume() const override { return m_volume; }
+    [[nodiscard]] QString unavailableReason() const override { return m_unavailable; }
 
     QCoro::Task<> stop() override;
     QCoro::Task<> setSource(QString url) override;
@@ -55,6 +56,8 @@ Q_SIGNALS:
     void stopped();
 
 private:
+    // Opens and sets up libmpv; why it could not, or nothing.
+    QString start();
     void drainEvents();
     void setPhase(ProcessingPhase phase);
     void setPlaying(bool playing);
@@ -80,4 +83,5 @@ private:
     QTimer m_reconnectTimer;
     QElapsedTimer m_playingSince;
     QString m_streamTitle; // as last announced
+    QString m_unavailable; // why libmpv could not be started; m_mpv is then null
 };

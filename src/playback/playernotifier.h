@@ -25,6 +25,8 @@ class PlayerNotifier : public StateNotifier<PlayerState>
 {
     Q_OBJECT
     Q_PROPERTY(PlayerState state READ state NOTIFY stateChanged)
+    // Why nothing can play at all, for the listener; empty when sound works.
+    Q_PROPERTY(QString unavailable READ unavailable CONSTANT)
 
 public:
     PlayerNotifier(AudioService *audio, MetadataService *metadata, ApiService *api, SettingsService *settings,
@@ -53,6 +55,7 @@ public:
     Q_INVOKABLE void playOrResume();
 
     [[nodiscard]] double preMuteVolume() const { return m_preMuteVolume; }
+    [[nodiscard]] QString unavailable() const { return m_audio->unavailable(); }
 
 private:
     void initListeners();

@@ -46,6 +46,9 @@ public:
     [[nodiscard]] virtual StreamPlayerState currentState() const = 0;
     [[nodiscard]] bool playing() const { return currentState().playing; }
     [[nodiscard]] virtual double volume() const = 0;
+    // Why this player cannot play anything at all (its library is missing or
+    // would not start), for the listener; empty when it can.
+    [[nodiscard]] virtual QString unavailableReason() const { return {}; }
 
     virtual QCoro::Task<> stop() = 0;
     // Completes when the stream is open; throws when it cannot be opened.

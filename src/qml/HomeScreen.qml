@@ -71,7 +71,7 @@ Page {
         function onStateChanged() {
             const now = App.player.state.playbackState
             if (now === "error" && home.lastPlayback !== "error")
-                home.toastRequested("This station is not reachable right now", 4000)
+                home.toastRequested(App.player.unavailable || "This station is not reachable right now", 4000)
             home.lastPlayback = now
         }
     }
@@ -81,6 +81,9 @@ Page {
         interval: 0
         running: true
         onTriggered: {
+            // Everything but the sound still works; say so once, at start.
+            if (App.player.unavailable)
+                home.toastRequested(App.player.unavailable, 8000)
             App.stations.reload()
             home.checkAutoPlay()
             home.setupNavigationCallbacks()

@@ -59,6 +59,12 @@ ApplicationWindow {
         function onToastRequested(text, duration) { window.showToast(text, duration) }
     }
 
+    // A write that failed is told whatever screen is showing.
+    Connections {
+        target: App
+        function onSaveFailed(message) { window.showToast(message, 6000) }
+    }
+
     // Made on the first message, not at start.
     Loader {
         id: toastLoader

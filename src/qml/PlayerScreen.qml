@@ -264,13 +264,15 @@ Page {
                 readonly property bool loading: screen.playback === "loading"
                 width: 72
                 height: 72
-                enabled: !loading
+                // Inert while the stream loads, but still in the focus chain:
+                // a keyboard user who reached it keeps it while the buffer
+                // fills, and a screen reader hears "Loading".
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: loading ? "Loading" : screen.playback === "playing" ? "Pause" : "Play"
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                onClicked: App.player.togglePlayback()
+                onClicked: if (!loading) App.player.togglePlayback()
                 background: Rectangle {
                     radius: 36
                     color: playPause.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary

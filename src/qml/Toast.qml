@@ -7,10 +7,19 @@ Popup {
     id: toast
 
     property alias text: label.text
+    // Messages that came while another was showing, each shown in turn
+    // for its own time, so that none is lost under the next.
+    property var waiting: []
 
     function show(message, duration) {
+        const time = duration > 0 ? duration : 2000
+        if (opened && label.text !== message) {
+            if (!waiting.some(m => m.text === message))
+                waiting.push({ text: message, duration: time })
+            return
+        }
         label.text = message
-        hideTimer.interval = duration > 0 ? duration : 2000
+        hideTimer.interval = time
         hideTimer.restart()
         open()
     }
@@ -42,6 +51,15 @@ Popup {
         id: hideTimer
 
         interval: 2000
-        onTriggered: toast.close()
+        onTriggered: {
+            const next = toast.waiting.shift()
+            if (next) {
+                label.text = next.text
+                interval = next.duration
+                restart()
+            } else {
+                toast.close()
+            }
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "appbridge.h"
 
 #include "catalogue/apiservice.h"
+#include "core/saveproblems.h"
 #include "desktop/filechooser.h"
 #include "localstate/stationcache.h"
 #include "localstate/votesnotifier.h"
@@ -46,6 +47,7 @@ AppBridge::AppBridge(ScreenProviders *providers, StationImageProvider *images, Q
     , m_providers(providers)
     , m_images(images)
 {
+    connect(m_providers->saveProblems(), &SaveProblems::reported, this, &AppBridge::saveFailed, Qt::QueuedConnection);
 }
 
 void AppBridge::attach(QQmlEngine *engine, ScreenProviders *providers, StationImageProvider *images)

@@ -113,6 +113,8 @@ public:
 Q_SIGNALS:
     void searchAnswered(const QString &text, bool ok, const QVariantList &stations, const QString &error);
     void playlistDone(const QString &message);
+    // Something the listener gave could not be kept on disk; in words.
+    void saveFailed(const QString &message);
 
 private:
     QCoro::Task<> runSearch(QString text);

@@ -10,6 +10,7 @@ class OneShotLoad;
 class OwnStations;
 class OwnStationsController;
 class PlayerNotifier;
+class SaveProblems;
 class SettingsNotifier;
 class SleepTimer;
 class StationCache;
@@ -35,6 +36,8 @@ public:
     virtual OwnStations *ownStations() = 0;
     virtual OwnStationsController *ownStationsController() = 0;
     virtual FavoritesNotifier *favorites() = 0;
+    // What could not be saved, for the listener.
+    virtual SaveProblems *saveProblems() = 0;
     virtual VotesNotifier *votes() = 0;
     virtual DerivedValue *isPlaying() = 0;
     virtual DerivedValue *currentStation() = 0;

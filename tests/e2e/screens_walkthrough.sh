@@ -74,10 +74,11 @@ key Return
 sleep 0.8
 named "the player screen"
 shot player
-# A loaded machine may still be filling the buffer; the button is "Loading"
-# and out of the focus chain until then.
-for _ in $(seq 40); do atspi dump | grep -q 'push button "Pause"' && break; sleep 0.5; done
-focus_on '^push button "Pause"'
+# A loaded machine may still be filling the buffer: the button is then
+# "Loading", stays in the focus chain and turns to "Pause" under the focus.
+focus_on '^push button "(Pause|Loading)"'
+for _ in $(seq 80); do atspi focused | grep -q '"Pause"' && break; sleep 0.25; done
+atspi focused | grep -q '"Pause"' || fail "the focused play button never turned to Pause (focus: $(atspi focused))"
 key space
 waitlog '\[AudioService\] Pause' 50 || waitlog 'pause' 30 || true
 for _ in $(seq 20); do atspi focused | grep -q '"Play"' && break; sleep 0.1; done

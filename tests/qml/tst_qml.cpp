@@ -10,6 +10,7 @@
 #include "playback/streamplayer.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFontDatabase>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -46,12 +47,14 @@ public:
     {
         if (url.endsWith(QLatin1String("/offline")))
             throw StreamPlayerError(QStringLiteral("Connection refused"));
+        m_source = url;
         report({false, ProcessingPhase::loading});
         co_return;
     }
     QCoro::Task<> play() override
     {
-        report({true, ProcessingPhase::ready});
+        // A stream at ".../slow" keeps filling its buffer.
+        report({true, m_source.endsWith(QLatin1String("/slow")) ? ProcessingPhase::buffering : ProcessingPhase::ready});
         co_return;
     }
     QCoro::Task<> pause() override
@@ -75,9 +78,31 @@ private:
 
     StreamPlayerState m_state;
     double m_volume = 1.0;
+    QString m_source;
 };
 
 } // namespace
+
+// Makes the preferences file unwritable for a while: a folder stands where
+// the file is, so the next save fails as a full disk's would.
+class Disk : public QObject
+{
+    Q_OBJECT
+
+public:
+    QString path;
+    Q_INVOKABLE void block()
+    {
+        QFile::remove(path + QStringLiteral(".kept"));
+        QFile::rename(path, path + QStringLiteral(".kept"));
+        QDir().mkpath(path);
+    }
+    Q_INVOKABLE void unblock()
+    {
+        QDir(path).removeRecursively();
+        QFile::rename(path + QStringLiteral(".kept"), path);
+    }
+};
 
 // Presses keys that QTest's own key clicks cannot name, such as the media
 // keys, through the window system's path, so window shortcuts see them.
@@ -148,6 +173,7 @@ public Q_SLOTS:
                 },
                 .makeProbePlayer = [] { return std::make_unique<InstantPlayer>(); }});
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
+        m_disk.path = m_dir.filePath("preferences.json");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -159,6 +185,7 @@ public Q_SLOTS:
         engine->rootContext()->setContextProperty(QStringLiteral("StreamTitles"), &m_titles);
         engine->rootContext()->setContextProperty(QStringLiteral("Browser"), &m_browser);
         engine->rootContext()->setContextProperty(QStringLiteral("KeyPresser"), &m_keys);
+        engine->rootContext()->setContextProperty(QStringLiteral("Disk"), &m_disk);
     }
 
     void cleanupTestCase()
@@ -175,6 +202,7 @@ private:
     UrlRecorder m_browser;
     KeyPresser m_keys;
     StreamTitles m_titles;
+    Disk m_disk;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tavuro_qml, Setup)

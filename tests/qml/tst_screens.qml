@@ -568,6 +568,43 @@ TestCase {
         removeOwnStations()
     }
 
+    // While the stream fills its buffer the play button does nothing but
+    // keeps its place in the focus chain, named "Loading".
+    function test_playButtonKeepsTheFocusWhileLoading() {
+        removeOwnStations()
+        App.ownStationEditor.save(0, "Slow", "http://127.0.0.1:9/slow")
+        tryVerify(() => App.ownStations.count === 1, 3000)
+        const s = station(App.ownStations.data(App.ownStations.index(0, 0), Qt.UserRole + 1))
+        App.play(s)
+        tryCompare(App.player.state, "playbackState", "loading", 3000)
+        const screen = makePlayer()
+        const playPause = findChild(screen, "playPauseButton")
+        compare(playPause.Accessible.name, "Loading")
+        for (let i = 0; i < 12 && !playPause.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(playPause.activeFocus, "Tab reached the play button while loading")
+        keyClick(Qt.Key_Space)
+        mouseClick(playPause)
+        compare(App.player.state.playbackState, "loading", "a press while loading does nothing")
+        verify(playPause.activeFocus)
+        App.player.stopPlayback()
+        tryVerify(() => App.player.state.playbackState !== "loading", 3000)
+        removeOwnStations()
+    }
+
+    // A save that cannot be written reaches the screens in words.
+    function test_aFailedSaveIsTold() {
+        const before = App.favorites.state.favoriteIds.slice()
+        watch(spy, App, "saveFailed")
+        Disk.block()
+        App.favorites.toggle(1005)
+        spy.wait(3000)
+        Disk.unblock()
+        verify(spy.signalArguments[0][0].startsWith("Could not save your favorites: "), spy.signalArguments[0][0])
+        App.favorites.toggle(1005)
+        tryVerify(() => App.favorites.state.favoriteIds.length === before.length, 3000)
+    }
+
     function test_madeByOpensTheMakersSite() {
         const screen = createTemporaryObject(settingsComponent, test)
         const row = findChild(screen, "madeByRow")

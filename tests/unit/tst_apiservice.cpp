@@ -648,6 +648,10 @@ void ApiServiceTest::loggedRecordsAreBrief_data()
     QTest::newRow("two addresses, one quoted")
             << R"x(["data:image/jpeg;base64,AAAA" 'data:,x'])x" << R"x(["data:image/jpeg;… (27 bytes)" 'data:;… (7 bytes)'])x";
     QTest::newRow("long text cut with its size") << QString(1000, 'x') << QString(300, 'x') + "… (1000 characters)";
+    QTest::newRow("a stream's password") << "Playing: http://user:secret@radio.example:8000/live (attempt 1)"
+                                         << "Playing: http://***@radio.example:8000/live (attempt 1)";
+    QTest::newRow("a user name alone, and an @ in the path") << "https://me@a.example/x@y rtsp://u:p@b.example"
+                                                             << "https://***@a.example/x@y rtsp://***@b.example";
 }
 
 void ApiServiceTest::loggedRecordsAreBrief()

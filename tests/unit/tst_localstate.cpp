@@ -5,6 +5,7 @@
 #include "localstate/settingsservice.h"
 #include "localstate/stationcache.h"
 #include "localstate/votesnotifier.h"
+#include "catalogue/apiservice.h"
 #include "logcapture.h"
 #include "scriptedserver.h"
 
@@ -65,8 +66,7 @@ class LocalStateTest : public QObject
 private Q_SLOTS:
     void init();
 
-    void storeReadsNothingFromMissingOrEmptyFile_data();
-    void storeReadsNothingFromMissingOrEmptyFile();
+    void storeReadsNothingFromMissingFile();
     void unreadableFileIsKeptAsideBeforeTheFirstWrite_data();
     void unreadableFileIsKeptAsideBeforeTheFirstWrite();
     void storeKeepsOtherMembersAndWindowKeys();
@@ -85,6 +85,8 @@ private Q_SLOTS:
     void clearAllStoresEmptyArray();
     void storedFavoritesThatAreNotJsonLogOnce_data();
     void storedFavoritesThatAreNotJsonLogOnce();
+    void storedValuesThatCannotBeReadAreKeptAsideBeforeReplaced_data();
+    void storedValuesThatCannotBeReadAreKeptAsideBeforeReplaced();
     void favoritesNotifierSkipsStationsTheServerLacks();
     void favoritesListFromTheKeptRecordsWhileTheServerIsDown();
     void unreadableStationCacheIsKeptAside();
@@ -123,19 +125,8 @@ void LocalStateTest::init()
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("prefs"))));
 }
 
-void LocalStateTest::storeReadsNothingFromMissingOrEmptyFile_data()
+void LocalStateTest::storeReadsNothingFromMissingFile()
 {
-    QTest::addColumn<std::optional<QByteArray>>("contents");
-    QTest::newRow("missing") << std::optional<QByteArray>();
-    QTest::newRow("empty") << std::optional<QByteArray>("");
-    QTest::newRow("blank") << std::optional<QByteArray>(" \n");
-}
-
-void LocalStateTest::storeReadsNothingFromMissingOrEmptyFile()
-{
-    QFETCH(std::optional<QByteArray>, contents);
-    if (contents)
-        writeAll(path(), *contents);
     LogCapture log;
     auto store = openStore();
     QCOMPARE(store->getDouble("tav_volume"), std::nullopt);
@@ -149,6 +140,9 @@ void LocalStateTest::unreadableFileIsKeptAsideBeforeTheFirstWrite_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::newRow("torn write") << QByteArray(R"({"tavuro.tav_volume":0.3,"tavuro.tav_fav)");
+    // What a write cut short by a full disk leaves: not a store without values.
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("blank") << QByteArray(" \n");
     QTest::newRow("array") << QByteArray("[1,2,3]");
     QTest::newRow("binary") << QByteArray("\x00\xff\x10", 3);
     QTest::newRow("oversized") << QByteArray(R"({"a":")") + QByteArray(PreferencesStore::MaxFileBytes, 'x')
@@ -413,6 +407,62 @@ void LocalStateTest::storedFavoritesThatAreNotJsonLogOnce()
     QCOMPARE(events.size(), errors ? 0 : 1);
     // The stored text stays as it was until the next change.
     QCOMPARE(readAll(path()), R"({"tavuro.tav_favorites":)" + stored + "}");
+}
+
+void LocalStateTest::storedValuesThatCannotBeReadAreKeptAsideBeforeReplaced_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("after"); // the key's stored value after the change
+
+    QTest::newRow("favourites stored as an array") << QByteArray(R"({"tavuro.tav_favorites":[1,2]})")
+                                                   << "tav_favorites" << QByteArray(R"("[5]")");
+    QTest::newRow("favourites that do not parse") << QByteArray(R"({"tavuro.tav_favorites":"[1,2"})")
+                                                  << "tav_favorites" << QByteArray(R"("[5]")");
+    QTest::newRow("favourites with entries that are not ids")
+        << QByteArray(R"({"tavuro.tav_favorites":"[3,\"x\"]"})") << "tav_favorites" << QByteArray(R"("[3,5]")");
+    QTest::newRow("votes stored as a text") << QByteArray(R"({"tavuro.tav_voted_stations":"12,34"})")
+                                            << "tav_voted_stations" << QByteArray(R"(["5"])");
+    QTest::newRow("votes with entries that are not ids")
+        << QByteArray(R"({"tavuro.tav_voted_stations":["12","x"]})") << "tav_voted_stations"
+        << QByteArray(R"(["12","5"])");
+    QTest::newRow("a setting of another type") << QByteArray(R"({"tavuro.tav_volume":"loud"})") << "tav_volume"
+                                               << QByteArray("0.5");
+}
+
+void LocalStateTest::storedValuesThatCannotBeReadAreKeptAsideBeforeReplaced()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, after);
+    writeAll(path(), file);
+    LogCapture log;
+    PreferencesStore store(path());
+    // Read as each reader reads it, then changed once as the app would.
+    if (key == "tav_favorites") {
+        FavoritesService favorites(&store);
+        QCoro::waitFor(favorites.init());
+        QCOMPARE(readAll(path()), file); // reading alone changes nothing
+        QCoro::waitFor(favorites.addFavorite(5));
+    } else if (key == "tav_voted_stations") {
+        ApiService api(ApiConfig(QStringLiteral("http://127.0.0.1:9")));
+        VotesNotifier votes(&api, &store);
+        QTRY_VERIFY(votes.isLoaded());
+        QStringList texts;
+        for (qint64 id : votes.state().votedStationIds)
+            texts << QString::number(id);
+        QVERIFY(QCoro::waitFor(store.setStringList(key, texts << "5")));
+    } else {
+        SettingsService settings(&store);
+        QCoro::waitFor(settings.init());
+        QCoro::waitFor(settings.setVolume(0.5));
+    }
+    const QStringList aside = QDir(m_dir->filePath("prefs")).entryList({"preferences.json.unreadable-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readAll(m_dir->filePath("prefs/" + aside.first())), file);
+    QCOMPARE(readAll(path()), "{\"tavuro." + key.toUtf8() + "\":" + after + "}");
+    QCOMPARE(log.linesStartingWith("[Preferences] Could not read " + key).size(), 1);
+    QCOMPARE(log.linesStartingWith("[Preferences] Kept ").size(), 1);
 }
 
 void LocalStateTest::favoritesNotifierSkipsStationsTheServerLacks()

@@ -1,6 +1,7 @@
 #include "audioloop.h"
 #include "catalogueserver.h"
 #include "cuttingproxy.h"
+#include "playback/audioservice.h"
 #include "playback/mpvstreamplayer.h"
 #include "scriptedserver.h"
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void unplayableSources();
     void refusedAddresses_data();
     void refusedAddresses();
+    void aPlayerThatCannotStartSaysSoInsteadOfEndingTheApp();
     void dropsAreReopenedUntilStopped();
     void soundReturnsWithinOnePauseOfTheServer();
     void pauseDuringOutageStaysPaused();
@@ -173,6 +175,31 @@ void MpvStreamPlayerTest::refusedAddresses()
     QFETCH(QString, address);
     QCOMPARE(failureOf(m_player->setSource(address)),
              "PlayerException: Unsupported stream address (only http and https streams play)");
+}
+
+void MpvStreamPlayerTest::aPlayerThatCannotStartSaysSoInsteadOfEndingTheApp()
+{
+    // An output option this libmpv refuses: the player cannot start, the
+    // process goes on, and every play says why.
+    auto player = std::make_unique<MpvStreamPlayer>(MpvOptions{.audioOutput = QStringLiteral("null:no-such-option=1")});
+    QVERIFY2(player->unavailableReason().startsWith("the audio player refused the output null:no-such-option=1"),
+        qPrintable(player->unavailableReason()));
+    const QString address = m_server->baseUrl() + QStringLiteral("/stream/1000.mp3");
+    QVERIFY(failureOf(player->setSource(address)).startsWith("PlayerException: Audio playback is not available: "));
+    QCoro::waitFor(player->setVolume(0.5));
+    QCoro::waitFor(player->stop());
+    QCOMPARE(player->currentState(), (StreamPlayerState{false, ProcessingPhase::idle}));
+
+    // The service says so at once, as the listener will read it, without
+    // retrying what cannot work.
+    AudioService audio(std::move(player));
+    RadioStation station;
+    station.stationId = 1000;
+    station.url = address;
+    QCoro::waitFor(audio.play(station));
+    QCOMPARE(audio.state(), PlaybackState::error);
+    QVERIFY(audio.unavailable().startsWith("Audio playback is not available: the audio player refused the output"));
+    QCOMPARE(audio.lastError().value_or(QString()), audio.unavailable());
 }
 
 namespace {

@@ -148,6 +148,10 @@ void OwnStationsTest::addressesTakenAndRefused_data()
     QTest::newRow("windows path") << "C:\\Music\\b.mp3"
                                   << "Files on this computer cannot be added: enter a web address (http:// or https://)";
     QTest::newRow("no scheme") << "radio.example/live" << "Enter the whole address, starting with http:// or https://";
+    QTest::newRow("host without a scheme") << "//radio.example/live"
+                                           << "Enter the whole address, starting with http:// or https://";
+    QTest::newRow("windows share") << "\\\\server\\music\\a.mp3"
+                                   << "Files on this computer cannot be added: enter a web address (http:// or https://)";
     QTest::newRow("rtsp") << "rtsp://radio.example/live" << "Only web addresses (http:// or https://) can be added";
     QTest::newRow("javascript") << "javascript:alert(1)" << "Only web addresses (http:// or https://) can be added";
     QTest::newRow("no host") << "http:///live" << "This is not a valid web address";
@@ -170,6 +174,20 @@ void OwnStationsTest::namesAreOneLineOfBoundedText()
     // A surrogate pair is never cut in half.
     const QString emoji = QString(OwnStations::NameLimit - 1, QLatin1Char('n')) + QString::fromUtf8("\xF0\x9F\x93\xBB");
     QCOMPARE(OwnStations::cleanName(emoji).size(), OwnStations::NameLimit - 1);
+    // Direction overrides, isolates and zero-width characters are dropped:
+    // "Jazz<RLO>3pm.exe" would show as another name than it is.
+    QCOMPARE(OwnStations::cleanName(QString::fromUtf8("Jazz\u202E3pm.exe\u202C \u2066x\u2069\u200B\uFEFFy")), "Jazz3pm.exe xy");
+    // The joiner that makes one emoji of several stays.
+    QCOMPARE(OwnStations::cleanName(QString::fromUtf8("\U0001F469\u200D\U0001F4BB")), QString::fromUtf8("\U0001F469\u200D\U0001F4BB"));
+    // A cut that leaves a space at the end: cleaned again, a name stays as it is.
+    const QString cut = OwnStations::cleanName(QString(OwnStations::NameLimit - 1, QLatin1Char('n')) + " tail");
+    QCOMPARE(OwnStations::cleanName(cut), cut);
+    // A host that mixes scripts, as a look-alike does, is shown encoded.
+    QCOMPARE(StreamAddress::host(QString::fromUtf8("http://p\u0430ypal.com/")), "xn--pypal-4ve.com");
+    QCOMPARE(StreamAddress::host(QString::fromUtf8("http://\u0440\u0430\u0434\u0438\u043E.com/")), "xn--80aimyg.com");
+    QCOMPARE(StreamAddress::host(QString::fromUtf8("http://b\u00E4r.de/")), QString::fromUtf8("b\u00E4r.de"));
+    QCOMPARE(StreamAddress::host(QString::fromUtf8("http://\u0440\u0430\u0434\u0438\u043E.\u0440\u0444/")),
+        QString::fromUtf8("\u0440\u0430\u0434\u0438\u043E.\u0440\u0444"));
 }
 
 void OwnStationsTest::stationsSurviveARestartWithStableIds()
@@ -195,6 +213,16 @@ void OwnStationsTest::stationsSurviveARestartWithStableIds()
     QCOMPARE(again.stations(), (QList<OwnStation>{{-1, "One", "http://a.example/1"}, {-3, "Third", "https://a.example/3"}}));
     // A new id is below every id in use, never one that was given before.
     QCOMPARE(again.add("Four", "http://a.example/4"), -4);
+
+    // A list that already reaches the lowest id (only a hand-made file can)
+    // still gives a free id, without running past the lowest number.
+    const QString lowest = m_dir->filePath("lowest.json");
+    writeAll(lowest, R"({"stations": [{"id": -9223372036854775808, "name": "Low", "url": "http://low.example/"},
+                                      {"id": -1, "name": "One", "url": "http://one.example/"}]})");
+    OwnStations edge(lowest);
+    edge.load();
+    QCOMPARE(edge.count(), 2);
+    QCOMPARE(edge.add("Next", "http://next.example/"), -2);
 }
 
 void OwnStationsTest::aFileWithBadEntriesIsKeptAsideBeforeTheNextWrite_data()
@@ -210,6 +238,11 @@ void OwnStationsTest::aFileWithBadEntriesIsKeptAsideBeforeTheNextWrite_data()
         << 1;
     QTest::newRow("a catalogue id") << QByteArray(R"({"stations": [{"id": 5, "name": "A", "url": "http://a.example/"}]})")
                                     << 0;
+    QTest::newRow("an id no whole number can hold")
+        << QByteArray(R"({"stations": [{"id": -1e300, "name": "A", "url": "http://a.example/"},
+                                       {"id": -1.5, "name": "B", "url": "http://b.example/"},
+                                       {"id": -3, "name": "C", "url": "http://c.example/"}]})")
+        << 1;
     QTest::newRow("the same id twice")
         << QByteArray(R"({"stations": [{"id": -1, "name": "A", "url": "http://a.example/"},
                                        {"id": -1, "name": "B", "url": "http://b.example/"}]})")
@@ -261,6 +294,18 @@ void OwnStationsTest::playlistsAreRead_data()
     QTest::newRow("control characters in a name") << QByteArray("#EXTINF:-1,Bad\x01Name\x7f\nhttp://a.example/\n")
                                                   << QStringList{"Bad Name|http://a.example/"} << QStringList{};
     QTest::newRow("empty") << QByteArray() << QStringList{} << QStringList{};
+    QTest::newRow("old Mac line endings")
+        << QByteArray("#EXTM3U\r#EXTINF:-1,One\rhttp://a.example/1\r#EXTINF:-1,Two\rhttp://a.example/2\r")
+        << QStringList{"One|http://a.example/1", "Two|http://a.example/2"} << QStringList{};
+    QTest::newRow("mixed line endings")
+        << QByteArray("#EXTINF:-1,One\rhttp://a.example/1\n#EXTINF:-1,Two\r\nhttp://a.example/2")
+        << QStringList{"One|http://a.example/1", "Two|http://a.example/2"} << QStringList{};
+    QTest::newRow("an address that is not UTF-8")
+        << QByteArray("#EXTINF:-1,Latin\nhttp://caf\xe9.example/\nhttp://ok.example/\n")
+        << QStringList{"ok.example|http://ok.example/"} << QStringList{QString::fromUtf8("http://caf\uFFFD.example/")};
+    QTest::newRow("direction overrides in a name")
+        << QByteArray("#EXTINF:-1,\xe2\x80\xae" "evil\xe2\x80\xac name\nhttp://a.example/\n")
+        << QStringList{"evil name|http://a.example/"} << QStringList{};
 }
 
 void OwnStationsTest::playlistsAreRead()
@@ -420,6 +465,21 @@ void OwnStationsTest::importReportsWhatItLeftOut()
     QCOMPARE(controller->importFrom(file),
         "Imported 1 station; 2 entries left out (not web addresses), the first: file:///music/song.mp3");
     QCOMPARE(stations.stations(), (QList<OwnStation>{{-1, "Live", "http://a.example/live"}}));
+
+    // Beyond the cap, the rest of the file is said to be unread, not to be
+    // addresses of another kind.
+    QByteArray many = "#EXTM3U\n";
+    for (int i = 0; i < M3uPlaylist::MaxEntries + 5; ++i)
+        many += "http://many.example/" + QByteArray::number(i) + "\n";
+    writeAll(file, many);
+    OwnStations big(m_dir->filePath("big.json"));
+    auto bigController = makeController(&big);
+    QCOMPARE(bigController->importFrom(file),
+        "Imported 500 stations; 500 did not fit: your list is full; only the first 1000 entries were read");
+
+    // The same address with its host in other letters' case is not taken twice.
+    writeAll(file, "http://A.EXAMPLE/live\nHTTP://a.example/./live\n");
+    QCOMPARE(controller->importFrom(file), "Imported 0 stations; 2 were already in your lists");
 
     writeAll(file, "#EXTM3U\n# nothing here\n");
     QCOMPARE(controller->importFrom(file), "This playlist has no stations");

@@ -9,3 +9,10 @@ QString SingleInstance::systemServerName()
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? Name : runtime + QLatin1Char('/') + Name;
 }
+
+QString SingleInstance::systemLockPath()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return (runtime.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) : runtime)
+        + QLatin1Char('/') + Name + QStringLiteral(".lock");
+}
