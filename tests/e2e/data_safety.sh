@@ -6,9 +6,11 @@
 # 2. No usable libmpv (a stand-in without its functions first on the library
 #    path): the window comes up with the catalogue, says why nothing can play,
 #    and a station played says it again, with the app still running.
+# With a third argument, screenshots of both messages go there.
 set -euo pipefail
 app=$1
 catalogue=$2
+shots=${3:-}
 
 here=$(dirname "$0")
 source "$here/sandbox.sh"
@@ -29,7 +31,9 @@ if mount -t tmpfs -o size=256k tmpfs "$prefs_dir" 2>/dev/null; then
   before=$(sha256sum <"$prefs_dir/preferences.json")
   sandbox_launch "$app"
   waitlog 'Loaded from storage: \[1000\]' 150 || fail "the favourites were not read"
-  waitlog '<-- 200 OK .*/api/radio/stations?' 150 || fail "the catalogue did not load"
+  waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
+  sleep 1.2 # the splash gives way to the list
+  xdotool windowfocus --sync "$window"
   # Every free byte taken, then a heart pressed on the second row.
   dd if=/dev/zero of="$prefs_dir/filler" bs=4k 2>/dev/null || true
   dd if=/dev/zero of="$prefs_dir/filler2" bs=1 2>/dev/null || true
@@ -39,6 +43,7 @@ if mount -t tmpfs -o size=256k tmpfs "$prefs_dir" 2>/dev/null; then
   atspi focused | grep -q 'Add to favorites' || fail "Right did not reach the heart (at $(atspi focused))"
   key space
   alert_shown "Could not save your favorites: the disk is full" || fail "the full disk was not told on screen"
+  shot full-disk
   [ "$(sha256sum <"$prefs_dir/preferences.json")" = "$before" ] || fail "the preferences file changed on a full disk"
   [ -z "$(find "$prefs_dir" -name 'preferences.json.*')" ] || fail "a partial file was left: $(ls "$prefs_dir")"
   kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
@@ -55,11 +60,14 @@ LD_LIBRARY_PATH="$work/nompv" sandbox_launch "$app"
 waitlog '\[AudioService\] Audio playback is not available: the audio player library libmpv could not be loaded' 150 \
   || fail "the missing player was not logged"
 alert_shown "Audio playback is not available" || fail "the window did not say why nothing can play"
+shot no-audio-player
+waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive without a player"
+xdotool windowfocus --sync "$window"
 focus_on '^list item "Radio Čakovec'
 key Return
 waitlog 'Failed to play station\|Audio playback is not available' 50 || true
 sleep 0.5
 kill -0 "$app_pid" || fail "the app ended without its player"
 alert_shown "Audio playback is not available" || fail "a play did not say why nothing plays"
-atspi dump | grep -q 'list item "Radio Đurđevac' || fail "the catalogue is not listed"
+atspi dump >"$work/tree.txt"; grep -q "list item \"Radio" "$work/tree.txt" || fail "the catalogue is not listed: $(grep -c . "$work/tree.txt") objects: $(head -c 600 "$work/tree.txt")"
 echo "PASS: without libmpv the app runs and says why nothing plays"
