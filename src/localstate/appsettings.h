@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// The user's settings, replaced whole on every change.
+// The user's settings, replaced whole on every change. Each is a row of the
+// settings table (settingstable.h), which reads, stores and changes them.
 class AppSettings
 {
     Q_GADGET
@@ -31,19 +32,6 @@ public:
     std::optional<double> windowPositionY;
     std::optional<double> windowSizeWidth;
     std::optional<double> windowSizeHeight;
-
-    struct Changes
-    {
-        std::optional<double> volume;
-        std::optional<double> preMuteVolume;
-        std::optional<qint64> lastStationId;
-        std::optional<bool> autostart;
-        std::optional<bool> minimizeToTray;
-        std::optional<bool> closeToTray;
-        std::optional<bool> playOnStart;
-    };
-    // A copy with the given fields replaced; a last station cannot be cleared.
-    [[nodiscard]] AppSettings copyWith(const Changes &changes) const;
 
     [[nodiscard]] bool hasLastStation() const { return lastStationId.has_value(); }
     [[nodiscard]] qint64 lastStationValue() const { return lastStationId.value_or(0); }

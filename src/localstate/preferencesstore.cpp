@@ -158,6 +158,11 @@ QCoro::Task<bool> PreferencesStore::setStringList(QString key, QStringList value
     co_return write(key, QJsonArray::fromStringList(value));
 }
 
+QCoro::Task<bool> PreferencesStore::setValue(QString key, QJsonValue value)
+{
+    co_return write(key, value);
+}
+
 void PreferencesStore::markUnreadable(const QString &key, const QString &reason)
 {
     if (m_unreadableKeys.contains(key))

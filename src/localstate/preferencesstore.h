@@ -57,6 +57,7 @@ public:
     QCoro::Task<bool> setBool(QString key, bool value);
     QCoro::Task<bool> setString(QString key, QString value);
     QCoro::Task<bool> setStringList(QString key, QStringList value);
+    QCoro::Task<bool> setValue(QString key, QJsonValue value);
 
 private:
     [[nodiscard]] QJsonValue stored(const QString &key) const;

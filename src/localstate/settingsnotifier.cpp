@@ -23,37 +23,24 @@ QCoro::Task<> SettingsNotifier::init()
     Q_EMIT ready();
 }
 
-QCoro::Task<> SettingsNotifier::applyPlayOnStart(bool enabled)
+QCoro::Task<> SettingsNotifier::apply(QString name, QVariant value)
 {
-    co_await m_service->setPlayOnStart(enabled);
-}
-
-QCoro::Task<> SettingsNotifier::applyAutostart(bool enabled)
-{
-    co_await m_service->setAutostart(enabled);
+    co_await m_service->set(name, value);
     if (!m_window)
         co_return;
-    try {
-        co_await m_window->setAutostart(enabled);
-    } catch (const std::exception &error) {
-        // The switch keeps its new position; the entry could not follow it.
-        qWarning().noquote() << QStringLiteral("[Settings] Could not change launch at login: ")
-                + QString::fromUtf8(error.what());
-    }
-}
-
-QCoro::Task<> SettingsNotifier::applyMinimizeToTray(bool enabled)
-{
-    co_await m_service->setMinimizeToTray(enabled);
-    if (m_window) {
+    // What the desktop does about each setting it follows.
+    if (name == QLatin1String("autostart")) {
+        try {
+            co_await m_window->setAutostart(value.toBool());
+        } catch (const std::exception &error) {
+            // The switch keeps its new position; the entry could not follow it.
+            qWarning().noquote() << QStringLiteral("[Settings] Could not change launch at login: ")
+                    + QString::fromUtf8(error.what());
+        }
+    } else if (name == QLatin1String("minimizeToTray")) {
         co_await m_window->setPreventClose(m_service->settings().preventClose());
-        co_await m_window->setMinimizeToTray(enabled);
-    }
-}
-
-QCoro::Task<> SettingsNotifier::applyCloseToTray(bool enabled)
-{
-    co_await m_service->setCloseToTray(enabled);
-    if (m_window)
+        co_await m_window->setMinimizeToTray(value.toBool());
+    } else if (name == QLatin1String("closeToTray")) {
         co_await m_window->setPreventClose(m_service->settings().preventClose());
+    }
 }

@@ -16,15 +16,15 @@ public:
     // Without a window service the tray and login options are only stored.
     SettingsNotifier(SettingsService *service, WindowControls *window, QObject *parent = nullptr);
 
-    Q_INVOKABLE void setPlayOnStart(bool enabled) { applyPlayOnStart(enabled); }
-    Q_INVOKABLE void setAutostart(bool enabled) { applyAutostart(enabled); }
-    Q_INVOKABLE void setMinimizeToTray(bool enabled) { applyMinimizeToTray(enabled); }
-    Q_INVOKABLE void setCloseToTray(bool enabled) { applyCloseToTray(enabled); }
+    // For QML: changes the setting `name` of the settings table (the
+    // record's property name), then lets the desktop follow it.
+    Q_INVOKABLE void set(const QString &name, const QVariant &value) { apply(name, value); }
 
-    QCoro::Task<> applyPlayOnStart(bool enabled);
-    QCoro::Task<> applyAutostart(bool enabled);
-    QCoro::Task<> applyMinimizeToTray(bool enabled);
-    QCoro::Task<> applyCloseToTray(bool enabled);
+    QCoro::Task<> apply(QString name, QVariant value);
+    QCoro::Task<> applyPlayOnStart(bool enabled) { return apply(QStringLiteral("playOnStart"), enabled); }
+    QCoro::Task<> applyAutostart(bool enabled) { return apply(QStringLiteral("autostart"), enabled); }
+    QCoro::Task<> applyMinimizeToTray(bool enabled) { return apply(QStringLiteral("minimizeToTray"), enabled); }
+    QCoro::Task<> applyCloseToTray(bool enabled) { return apply(QStringLiteral("closeToTray"), enabled); }
 
     // True once the stored settings have been loaded and applied.
     [[nodiscard]] bool isReady() const { return m_ready; }

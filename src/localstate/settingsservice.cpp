@@ -1,20 +1,75 @@
 #include "settingsservice.h"
 
 #include "preferencekeys.h"
+#include "settingstable.h"
 
 namespace {
 
-// A stored value of the wrong type counts as absent, so one damaged entry
-// costs that setting only, not the whole record.
-template <typename T>
-std::optional<T> checked(PreferencesStore &store, const QString &key, std::optional<T> value)
+template <typename... Ts>
+struct Overloaded : Ts...
 {
-    if (!value && store.contains(key)) {
+    using Ts::operator()...;
+};
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// A stored value of the wrong type counts as absent, so one damaged entry
+// costs that setting only, not the whole record. The store keeps the file
+// as it was aside before the value is replaced.
+template <typename T>
+std::optional<T> checked(PreferencesStore &store, const SettingField &field, std::optional<T> value)
+{
+    if (!value && !field.readOnly && store.contains(field.key)) {
         qInfo().noquote()
-            << QStringLiteral("[SettingsService] Ignoring %1: the stored value has the wrong type").arg(key);
-        store.markUnreadable(key, QStringLiteral("the stored value has the wrong type"));
+            << QStringLiteral("[SettingsService] Ignoring %1: the stored value has the wrong type").arg(field.key);
+        store.markUnreadable(field.key, QStringLiteral("the stored value has the wrong type"));
     }
     return value;
+}
+
+// The stored value of `field` into `settings`; the member keeps its default
+// when there is none.
+void readField(PreferencesStore &store, const SettingField &field, AppSettings &settings)
+{
+    std::visit(Overloaded{
+                   [&](double AppSettings::*member) {
+                       settings.*member = checked(store, field, store.getDouble(field.key)).value_or(settings.*member);
+                   },
+                   [&](bool AppSettings::*member) {
+                       settings.*member = checked(store, field, store.getBool(field.key)).value_or(settings.*member);
+                   },
+                   [&](std::optional<qint64> AppSettings::*member) {
+                       settings.*member = checked(store, field, store.getInteger(field.key));
+                   },
+                   [&](std::optional<double> AppSettings::*member) {
+                       settings.*member = checked(store, field, store.getDouble(field.key));
+                   },
+               },
+        field.member);
+}
+
+// Puts `value` into `settings` as the field's type; its stored form.
+QJsonValue writeField(const SettingField &field, const QVariant &value, AppSettings &settings)
+{
+    return std::visit(Overloaded{
+                          [&](double AppSettings::*member) {
+                              settings.*member = value.toDouble();
+                              return QJsonValue(settings.*member);
+                          },
+                          [&](bool AppSettings::*member) {
+                              settings.*member = value.toBool();
+                              return QJsonValue(settings.*member);
+                          },
+                          [&](std::optional<qint64> AppSettings::*member) {
+                              settings.*member = value.toLongLong();
+                              return QJsonValue(*(settings.*member));
+                          },
+                          [&](std::optional<double> AppSettings::*member) {
+                              settings.*member = value.toDouble();
+                              return QJsonValue(*(settings.*member));
+                          },
+                      },
+        field.member);
 }
 
 } // namespace
@@ -34,25 +89,9 @@ QCoro::Task<> SettingsService::init()
 
 void SettingsService::loadSettings()
 {
-    namespace Keys = PreferenceKeys;
-    const AppSettings defaults;
-    PreferencesStore &store = *m_store;
     AppSettings next;
-    next.volume = checked(store, Keys::volume, store.getDouble(Keys::volume)).value_or(defaults.volume);
-    next.preMuteVolume
-        = checked(store, Keys::preMuteVolume, store.getDouble(Keys::preMuteVolume)).value_or(defaults.preMuteVolume);
-    next.lastStationId = checked(store, Keys::lastStation, store.getInteger(Keys::lastStation));
-    next.autostart = checked(store, Keys::autostart, store.getBool(Keys::autostart)).value_or(defaults.autostart);
-    next.minimizeToTray
-        = checked(store, Keys::minimizeToTray, store.getBool(Keys::minimizeToTray)).value_or(defaults.minimizeToTray);
-    next.closeToTray
-        = checked(store, Keys::closeToTray, store.getBool(Keys::closeToTray)).value_or(defaults.closeToTray);
-    next.playOnStart
-        = checked(store, Keys::playOnStart, store.getBool(Keys::playOnStart)).value_or(defaults.playOnStart);
-    next.windowPositionX = store.getDouble(Keys::windowPositionX);
-    next.windowPositionY = store.getDouble(Keys::windowPositionY);
-    next.windowSizeWidth = store.getDouble(Keys::windowSizeWidth);
-    next.windowSizeHeight = store.getDouble(Keys::windowSizeHeight);
+    for (const SettingField &field : SettingsTable::fields)
+        readField(*m_store, field, next);
     m_settings = next;
     m_loaded = true;
     announce();
@@ -65,53 +104,54 @@ void SettingsService::announce()
         Q_EMIT settingsChanged(m_settings);
 }
 
-QCoro::Task<> SettingsService::change(AppSettings::Changes changes, Write write)
+QCoro::Task<> SettingsService::set(QString name, QVariant value)
 {
-    m_settings = m_settings.copyWith(changes);
-    // A failed write is logged by the store; the new value still holds for this run.
+    const SettingField *field = SettingsTable::find(name);
+    if (!field || field->readOnly) {
+        qWarning().noquote() << QStringLiteral("[SettingsService] No setting named %1 can be changed").arg(name);
+        co_return;
+    }
+    AppSettings next = m_settings;
+    const QJsonValue stored = writeField(*field, value, next);
+    m_settings = next;
+    // A failed write is logged and told by the store; the new value still
+    // holds for this run.
     if (m_storeOpen)
-        co_await write(*m_store);
+        co_await m_store->setValue(field->key, stored);
     announce();
 }
 
 QCoro::Task<> SettingsService::setVolume(double volume)
 {
-    return change({.volume = volume},
-        [volume](PreferencesStore &store) { return store.setDouble(PreferenceKeys::volume, volume); });
+    return set(QStringLiteral("volume"), volume);
 }
 
 QCoro::Task<> SettingsService::setPreMuteVolume(double volume)
 {
-    return change({.preMuteVolume = volume},
-        [volume](PreferencesStore &store) { return store.setDouble(PreferenceKeys::preMuteVolume, volume); });
+    return set(QStringLiteral("preMuteVolume"), volume);
 }
 
 QCoro::Task<> SettingsService::setLastStation(qint64 stationId)
 {
-    return change({.lastStationId = stationId},
-        [stationId](PreferencesStore &store) { return store.setInteger(PreferenceKeys::lastStation, stationId); });
+    return set(QStringLiteral("lastStationId"), stationId);
 }
 
 QCoro::Task<> SettingsService::setAutostart(bool enabled)
 {
-    return change({.autostart = enabled},
-        [enabled](PreferencesStore &store) { return store.setBool(PreferenceKeys::autostart, enabled); });
+    return set(QStringLiteral("autostart"), enabled);
 }
 
 QCoro::Task<> SettingsService::setMinimizeToTray(bool enabled)
 {
-    return change({.minimizeToTray = enabled},
-        [enabled](PreferencesStore &store) { return store.setBool(PreferenceKeys::minimizeToTray, enabled); });
+    return set(QStringLiteral("minimizeToTray"), enabled);
 }
 
 QCoro::Task<> SettingsService::setCloseToTray(bool enabled)
 {
-    return change({.closeToTray = enabled},
-        [enabled](PreferencesStore &store) { return store.setBool(PreferenceKeys::closeToTray, enabled); });
+    return set(QStringLiteral("closeToTray"), enabled);
 }
 
 QCoro::Task<> SettingsService::setPlayOnStart(bool enabled)
 {
-    return change({.playOnStart = enabled},
-        [enabled](PreferencesStore &store) { return store.setBool(PreferenceKeys::playOnStart, enabled); });
+    return set(QStringLiteral("playOnStart"), enabled);
 }

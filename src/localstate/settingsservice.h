@@ -7,7 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
+#include <QVariant>
 
 // Owns the stored settings and announces the whole record after every load
 // and every change (listeners connect queued).
@@ -24,7 +24,9 @@ public:
     [[nodiscard]] const AppSettings &settings() const { return m_settings; }
 
     // Each completes once the value is stored; before init() nothing is
-    // stored, the change stays in memory only.
+    // stored, the change stays in memory only. `name` is the setting's name
+    // in the settings table (the record's property).
+    QCoro::Task<> set(QString name, QVariant value);
     QCoro::Task<> setVolume(double volume);
     QCoro::Task<> setPreMuteVolume(double volume);
     QCoro::Task<> setLastStation(qint64 stationId);
@@ -42,8 +44,6 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    using Write = std::function<QCoro::Task<bool>(PreferencesStore &)>;
-    QCoro::Task<> change(AppSettings::Changes changes, Write write);
     void loadSettings();
     void announce();
 

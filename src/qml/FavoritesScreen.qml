@@ -443,85 +443,23 @@ Item {
         onClosed: screen.restoreFocus()
     }
 
-    Popup {
+    ConfirmDialog {
         id: removeConfirm
 
         property real stationId: 0
         property string stationName
 
         objectName: "removeOwnDialog"
-        parent: Overlay.overlay
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? Math.round((parent.height - height) / 2) : 0
-        width: Math.min(parent ? parent.width - 48 : 320, 360)
-        padding: 24
-        bottomPadding: 16
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
-        onOpened: keepButton.forceActiveFocus(Qt.TabFocusReason)
+        title: "Remove " + stationName + "?"
+        text: "Its name and address are removed from this computer."
+        confirmText: "Remove"
+        cancelName: "keepOwnButton"
+        confirmName: "confirmRemoveOwnButton"
         onClosed: screen.restoreFocus()
-
-        background: Rectangle {
-            color: Theme.surface
-            radius: 28
-        }
-
-        contentItem: Column {
-            spacing: 16
-
-            Text {
-                width: parent.width
-                text: "Remove " + removeConfirm.stationName + "?"
-                color: Theme.text
-                font.pixelSize: 22
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Text {
-                width: parent.width
-                text: "Its name and address are removed from this computer."
-                color: Theme.secondaryText
-                font.pixelSize: 14
-                wrapMode: Text.Wrap
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-
-                Button {
-                    id: keepButton
-
-                    objectName: "keepOwnButton"
-                    flat: true
-                    text: "Cancel"
-                    font.capitalization: Font.MixedCase
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    onClicked: removeConfirm.close()
-
-                    FocusRing { radius: 8 }
-                }
-                Button {
-                    objectName: "confirmRemoveOwnButton"
-                    flat: true
-                    text: "Remove"
-                    font.capitalization: Font.MixedCase
-                    Material.foreground: Theme.error
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    onClicked: {
-                        const name = removeConfirm.stationName
-                        if (App.ownStations.remove(removeConfirm.stationId))
-                            screen.toastRequested("Removed " + name, 2000)
-                        removeConfirm.close()
-                    }
-
-                    FocusRing { radius: 8 }
-                }
-            }
+        onAccepted: {
+            const name = stationName
+            if (App.ownStations.remove(stationId))
+                screen.toastRequested("Removed " + name, 2000)
         }
     }
 }

@@ -189,80 +189,18 @@ Page {
         }
     }
 
-    Popup {
+    ConfirmDialog {
         id: confirm
 
         objectName: "clearHistoryDialog"
-        parent: Overlay.overlay
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? Math.round((parent.height - height) / 2) : 0
-        width: Math.min(parent ? parent.width - 48 : 320, 360)
-        padding: 24
-        bottomPadding: 16
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
-        onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
+        title: "Clear history?"
+        text: "This removes every song from the history. Your favorites stay."
+        confirmText: "Clear"
+        confirmName: "confirmClearButton"
         onClosed: songs.count > 0 ? songs.forceActiveFocus() : backButton.forceActiveFocus()
-
-        background: Rectangle {
-            color: Theme.surface
-            radius: 28
-        }
-
-        contentItem: Column {
-            spacing: 16
-
-            Text {
-                width: parent.width
-                text: "Clear history?"
-                color: Theme.text
-                font.pixelSize: 22
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Text {
-                width: parent.width
-                text: "This removes every song from the history. Your favorites stay."
-                color: Theme.secondaryText
-                font.pixelSize: 14
-                wrapMode: Text.Wrap
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-
-                Button {
-                    id: cancelButton
-
-                    objectName: "cancelButton"
-                    flat: true
-                    text: "Cancel"
-                    font.capitalization: Font.MixedCase
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    onClicked: confirm.close()
-
-                    FocusRing { radius: 8 }
-                }
-                Button {
-                    objectName: "confirmClearButton"
-                    flat: true
-                    text: "Clear"
-                    font.capitalization: Font.MixedCase
-                    Material.foreground: Theme.error
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    onClicked: {
-                        App.history.clear()
-                        confirm.close()
-                        screen.toastRequested("History cleared")
-                    }
-
-                    FocusRing { radius: 8 }
-                }
-            }
+        onAccepted: {
+            App.history.clear()
+            screen.toastRequested("History cleared")
         }
     }
 }

@@ -6,7 +6,7 @@ import Tavuro
 // The form for a station of one's own: a name and a web stream address. The
 // address is tried before the station is kept; when it does not play, the
 // form stays open with the reason.
-Popup {
+DialogFrame {
     id: form
 
     // 0 for a new station.
@@ -35,15 +35,8 @@ Popup {
     }
 
     objectName: "ownStationForm"
-    parent: Overlay.overlay
-    x: parent ? Math.round((parent.width - width) / 2) : 0
-    y: parent ? Math.round((parent.height - height) / 2) : 0
-    width: Math.min(parent ? parent.width - 32 : 360, 380)
-    padding: 24
-    bottomPadding: 16
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape
+    maximumWidth: 380
+    margin: 16
     onOpened: nameField.forceActiveFocus(Qt.TabFocusReason)
     onClosed: editor.cancel()
 
@@ -59,11 +52,6 @@ Popup {
             if (!form.editor.busy && form.visible)
                 addressField.forceActiveFocus(Qt.TabFocusReason)
         }
-    }
-
-    background: Rectangle {
-        color: Theme.surface
-        radius: 28
     }
 
     contentItem: Column {
@@ -143,29 +131,17 @@ Popup {
             anchors.right: parent.right
             spacing: 8
 
-            Button {
+            DialogButton {
                 objectName: "ownCancelButton"
-                flat: true
                 text: "Cancel"
-                font.capitalization: Font.MixedCase
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: form.close()
-
-                FocusRing { radius: 8 }
             }
-            Button {
+            DialogButton {
                 objectName: "ownSaveButton"
-                flat: true
                 enabled: !form.editor.busy
                 text: form.stationId === 0 ? "Add" : "Save"
-                font.capitalization: Font.MixedCase
                 Material.foreground: Theme.primary
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: form.submit()
-
-                FocusRing { radius: 8 }
             }
         }
     }

@@ -9,7 +9,6 @@ Item {
 
     signal toastRequested(string text, int duration)
 
-    readonly property var settings: App.settings.state
     // The system's own words for the desktop options.
     readonly property bool onWindows: App.onWindows
 
@@ -47,8 +46,7 @@ Item {
                 objectName: "playOnStartRow"
                 title: "Play on start"
                 subtitle: "Automatically play last station when app starts"
-                value: screen.settings.playOnStart
-                onChangeRequested: (value) => App.settings.setPlayOnStart(value)
+                setting: "playOnStart"
             }
             Divider {}
             SectionHeader { text: screen.onWindows ? "Windows" : "Desktop" }
@@ -56,22 +54,19 @@ Item {
                 objectName: "autostartRow"
                 title: screen.onWindows ? "Start with Windows" : "Start at login"
                 subtitle: screen.onWindows ? "Launch app when Windows starts" : "Launch app when you log in"
-                value: screen.settings.autostart
-                onChangeRequested: (value) => App.settings.setAutostart(value)
+                setting: "autostart"
             }
             SettingsSwitch {
                 objectName: "minimizeToTrayRow"
                 title: "Minimize to tray"
                 subtitle: "Minimize to system tray instead of taskbar"
-                value: screen.settings.minimizeToTray
-                onChangeRequested: (value) => App.settings.setMinimizeToTray(value)
+                setting: "minimizeToTray"
             }
             SettingsSwitch {
                 objectName: "closeToTrayRow"
                 title: "Close to tray"
                 subtitle: "Minimize to tray when closing window"
-                value: screen.settings.closeToTray
-                onChangeRequested: (value) => App.settings.setCloseToTray(value)
+                setting: "closeToTray"
             }
             Divider {}
             SectionHeader { text: "Data" }
@@ -124,85 +119,18 @@ Item {
         color: Theme.raised
     }
 
-    // The confirmation: a plain popup with its column, so that the wrapped
-    // text sizes it once rather than in a loop.
-    Popup {
+    ConfirmDialog {
         id: confirm
 
-        readonly property string title: "Clear favorites?"
-
         objectName: "clearDialog"
-        parent: Overlay.overlay
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? Math.round((parent.height - height) / 2) : 0
-        width: Math.min(parent ? parent.width - 48 : 320, 360)
-        padding: 24
-        bottomPadding: 16
-        modal: true
-        focus: true
+        title: "Clear favorites?"
+        text: "This will remove all stations from your favorites list. This action cannot be undone."
+        confirmText: "Clear"
+        confirmName: "confirmClearButton"
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-        onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
-
-        background: Rectangle {
-            color: Theme.surface
-            radius: 28
-        }
-
-        contentItem: Column {
-            spacing: 16
-
-            Text {
-                width: parent.width
-                text: confirm.title
-                color: Theme.text
-                font.pixelSize: 22
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Text {
-                width: parent.width
-                text: "This will remove all stations from your favorites list. This action cannot be undone."
-                color: Theme.secondaryText
-                font.pixelSize: 14
-                wrapMode: Text.Wrap
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-
-                Button {
-                    id: cancelButton
-
-                    objectName: "cancelButton"
-                    flat: true
-                    text: "Cancel"
-                    font.capitalization: Font.MixedCase
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    onClicked: confirm.close()
-
-                    FocusRing { radius: 8 }
-                }
-                Button {
-                    id: clearButton
-
-                    objectName: "confirmClearButton"
-                    flat: true
-                    text: "Clear"
-                    font.capitalization: Font.MixedCase
-                    Material.foreground: Theme.error
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    onClicked: {
-                        App.favorites.clearAll()
-                        confirm.close()
-                        screen.toastRequested("Favorites cleared", 4000)
-                    }
-
-                    FocusRing { radius: 8 }
-                }
-            }
+        onAccepted: {
+            App.favorites.clearAll()
+            screen.toastRequested("Favorites cleared", 4000)
         }
     }
 }

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavuro
 
-// A settings row with a switch: title, subtitle, and the stored value. A
-// change is asked for; the switch moves once the setting has been stored.
+// A settings row with a switch: title, subtitle, and the stored value of
+// the setting it names (a row of the settings table). A change is asked of
+// the settings controller; the switch moves once the setting has been stored.
 // The switch itself takes the keyboard and carries the row's name, so a
 // screen reader hears a check box with its state.
 ItemDelegate {
@@ -12,10 +13,17 @@ ItemDelegate {
 
     property string title
     property string subtitle
-    property bool value: false
+    // The setting's name, as the settings record calls it ("playOnStart").
+    property string setting
+    property bool value: setting !== "" && App.settings.state[setting] === true
     readonly property alias isOn: toggle.checked
 
     signal changeRequested(bool value)
+
+    onChangeRequested: (value) => {
+        if (setting !== "")
+            App.settings.set(setting, value)
+    }
 
     width: ListView.view ? ListView.view.width : implicitWidth
     leftPadding: 16

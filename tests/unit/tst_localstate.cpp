@@ -3,6 +3,7 @@
 #include "localstate/preferencesstore.h"
 #include "localstate/settingsnotifier.h"
 #include "localstate/settingsservice.h"
+#include "localstate/settingstable.h"
 #include "localstate/stationcache.h"
 #include "localstate/votesnotifier.h"
 #include "catalogue/apiservice.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
 
     void firstStartHasDefaultsAndPreventsClose();
     void everySettingWrittenInItsStoredShape();
+    void theSettingsTableReadsAndWritesTodaysFile();
     void trayOptionsDrivePreventClose_data();
     void trayOptionsDrivePreventClose();
     void changesBeforeLoadAreNotStored();
@@ -234,6 +236,38 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
     QCOMPARE(s.preMuteVolume, 1.0);
     QCOMPARE(s.lastStationId, 1013);
     QVERIFY(s.autostart && !s.minimizeToTray && !s.closeToTray && s.playOnStart);
+}
+
+void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
+{
+    // A file as the app has always written it, with a window key it only carries.
+    const QByteArray today(R"({"tavuro.tav_autostart":true,"tavuro.tav_close_to_tray":false,)"
+                           R"("tavuro.tav_last_station":1013,"tavuro.tav_minimize_to_tray":false,)"
+                           R"("tavuro.tav_play_on_start":true,"tavuro.tav_pre_mute_volume":1,)"
+                           R"("tavuro.tav_volume":0.45,"tavuro.tav_window_size_width":812.5})");
+    writeAll(path(), today);
+    auto store = openStore();
+    SettingsService service(store.get());
+    QCoro::waitFor(service.init());
+    const AppSettings loaded = service.settings();
+    QCOMPARE(loaded.windowSizeWidth, 812.5);
+    // Every setting the screens may change, set by its name to the value it
+    // has, leaves the file byte for byte as it was.
+    const QMetaObject &record = AppSettings::staticMetaObject;
+    int changeable = 0;
+    for (const SettingField &field : SettingsTable::fields) {
+        if (field.readOnly) {
+            QCoro::waitFor(service.set(field.name, 1.0));
+            continue;
+        }
+        ++changeable;
+        const QMetaProperty property = record.property(record.indexOfProperty(field.name.toLatin1().constData()));
+        QVERIFY2(property.isValid(), qPrintable(field.name + " is no property of the settings record"));
+        QCoro::waitFor(service.set(field.name, property.readOnGadget(&loaded)));
+    }
+    QCOMPARE(changeable, 7);
+    QCOMPARE(readAll(path()), today);
+    QCOMPARE(service.settings().windowSizeWidth, 812.5); // carried, never written
 }
 
 void LocalStateTest::trayOptionsDrivePreventClose_data()
