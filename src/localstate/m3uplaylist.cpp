@@ -78,7 +78,8 @@ Parsed parse(const QByteArray &bytes)
             parsed.skipped.append({LogText::brief(line, 80), *problem});
             continue;
         }
-        parsed.entries.append({name.isEmpty() ? StreamAddress::host(line) : name, line});
+        // Named by its host when the playlist gives no name, kept to a name's length.
+        parsed.entries.append({name.isEmpty() ? OwnStations::cleanName(StreamAddress::host(line)) : name, line});
     }
     return parsed;
 }

@@ -303,6 +303,10 @@ void OwnStationsTest::playlistsAreRead_data()
     QTest::newRow("an address that is not UTF-8")
         << QByteArray("#EXTINF:-1,Latin\nhttp://caf\xe9.example/\nhttp://ok.example/\n")
         << QStringList{"ok.example|http://ok.example/"} << QStringList{QString::fromUtf8("http://caf\uFFFD.example/")};
+    const QByteArray longHost = QByteArray(60, 'a') + "." + QByteArray(60, 'b') + ".example";
+    QTest::newRow("no name and a long host: named within a name's length")
+        << QByteArray("http://" + longHost + "/\n") << QStringList{QString::fromLatin1(longHost.left(100)) + "|http://" + longHost + "/"}
+        << QStringList{};
     QTest::newRow("direction overrides in a name")
         << QByteArray("#EXTINF:-1,\xe2\x80\xae" "evil\xe2\x80\xac name\nhttp://a.example/\n")
         << QStringList{"evil name|http://a.example/"} << QStringList{};
