@@ -83,20 +83,41 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         stations->load();
         return stations;
     })
+    , stationLookupProvider([this] {
+        return std::make_unique<StationLookup>(
+            [this] { return apiServiceProvider.read(); }, stationCacheProvider.read(), ownStationsProvider.read());
+    })
     , playerProvider([this] {
         auto player = std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
             apiServiceProvider.read(), settingsServiceProvider.read());
         // Every title heard goes into the history, whether or not it is shown,
-        // and the station played is kept for playing while offline.
+        // and the station played is kept for playing while offline: each on
+        // a new station or a new title, not on every change of the player
+        // (a volume step among them).
         SongHistory *history = songHistoryProvider.read();
         StationCache *cache = stationCacheProvider.read();
-        QObject::connect(player.get(), &Notifier::stateChanged, history, [history, cache, p = player.get()] {
-            const PlayerState &state = p->state();
-            if (state.currentStation && state.currentStation->id() > 0)
-                cache->store({*state.currentStation});
-            if (state.metadata && state.currentStation && state.metadata->stationId == state.currentStation->id())
-                history->record(*state.metadata, *state.currentStation);
-        });
+        struct Seen
+        {
+            qint64 stationId = 0;
+            QString title; // the station's id and the text heard on it
+        };
+        QObject::connect(player.get(), &Notifier::stateChanged, history,
+            [history, cache, p = player.get(), seen = std::make_shared<Seen>()] {
+                const PlayerState &state = p->state();
+                if (!state.currentStation)
+                    return;
+                const RadioStation &station = *state.currentStation;
+                if (station.id() != seen->stationId) {
+                    *seen = {station.id(), {}};
+                    if (RadioStation::isCatalogueId(station.id()))
+                        cache->store({station});
+                }
+                if (state.metadata && state.metadata->stationId == station.id()
+                    && state.metadata->nowPlayingText() != seen->title) {
+                    seen->title = state.metadata->nowPlayingText();
+                    history->record(*state.metadata, station);
+                }
+            });
         if (m_options.playerCreated)
             m_options.playerCreated(player.get());
         return player;

@@ -13,6 +13,7 @@
 #include "localstate/settingsservice.h"
 #include "localstate/songhistory.h"
 #include "localstate/stationcache.h"
+#include "localstate/stationlookup.h"
 #include "localstate/votesnotifier.h"
 #include "playback/audioservice.h"
 #include "playback/metadataservice.h"
@@ -64,6 +65,7 @@ public:
     SongHistory *history() override { return songHistoryProvider.read(); }
     SleepTimer *sleepTimer() override { return sleepTimerProvider.read(); }
     StationCache *stationCache() override { return stationCacheProvider.read(); }
+    StationLookup *stationLookup() override { return stationLookupProvider.read(); }
     OwnStations *ownStations() override { return ownStationsProvider.read(); }
     OwnStationsController *ownStationsController() override { return ownStationsControllerProvider.read(); }
     FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
@@ -103,6 +105,7 @@ public:
     SharedProvider<StationCache> stationCacheProvider;
     // Beside the preferences file: the stations the listener added.
     SharedProvider<OwnStations> ownStationsProvider;
+    SharedProvider<StationLookup> stationLookupProvider;
 
     SharedProvider<PlayerNotifier> playerProvider;
     SharedProvider<SleepTimer> sleepTimerProvider;

@@ -68,6 +68,8 @@ public:
     // request.
     [[nodiscard]] bool isOwn() const { return isOwnId(stationId); }
     [[nodiscard]] static constexpr bool isOwnId(qint64 id) { return id < 0; }
+    // An id the catalogue server gives; the only ones ever sent to it.
+    [[nodiscard]] static constexpr bool isCatalogueId(qint64 id) { return id > 0; }
 
     // Stations are the same station when their ids match.
     friend bool operator==(const RadioStation &a, const RadioStation &b) { return a.stationId == b.stationId; }

@@ -47,26 +47,25 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
     setState(state().copyWith({.isLoading = true}));
     try {
         QPointer<FavoritesNotifier> self(this);
-        ApiService *api = m_api();
+        // One catalogue client for the whole load, as the scope hands it out now.
+        const StationLookup lookup([api = m_api()] { return api; }, m_cache, nullptr);
         QList<RadioStation> stations;
         QList<RadioStation> fresh;
         bool offline = false;
         for (qint64 id : ids) {
-            const ApiResponse<RadioStation> response = co_await api->getStation(id);
+            const StationLookup::Found found = co_await lookup.find(id);
             if (!self)
                 co_return;
             // A station the server no longer knows stays a favourite; it is
             // asked for again at the next load. One the server could not be
-            // asked about (no answer at all) is shown as it was kept.
-            if (response.ok()) {
-                stations.append(*response.data);
-                fresh.append(*response.data);
-            } else if (!response.statusCode && m_cache) {
-                if (const std::optional<RadioStation> kept = m_cache->find(id)) {
-                    stations.append(*kept);
-                    offline = true;
-                }
-            }
+            // asked about is shown as it was kept.
+            if (!found.station)
+                continue;
+            stations.append(*found.station);
+            if (found.kept)
+                offline = true;
+            else
+                fresh.append(*found.station);
         }
         if (m_cache)
             m_cache->store(fresh);

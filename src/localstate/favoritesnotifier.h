@@ -5,6 +5,7 @@
 #include "favoritesservice.h"
 #include "favoritesstate.h"
 #include "stationcache.h"
+#include "stationlookup.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ class FavoritesNotifier : public StateNotifier<FavoritesState>
 
 public:
     // The catalogue client is looked up for each load, as the scope hands it out.
-    using ApiLookup = std::function<ApiService *()>;
+    using ApiLookup = StationLookup::ApiLookup;
 
     // With a cache, the favourites' records are kept locally and stand in
     // for the server's while it cannot be reached.

@@ -30,7 +30,7 @@ void StationCache::load()
             // The same reading as the server's answers: a record it would
             // refuse is skipped, not the whole file.
             const RadioStation station = RadioStation::fromJson(value.toObject());
-            if (station.id() <= 0 || m_stations.contains(station.id()))
+            if (!RadioStation::isCatalogueId(station.id()) || m_stations.contains(station.id()))
                 continue;
             m_stations.insert(station.id(), station);
             m_order.append(station.id());

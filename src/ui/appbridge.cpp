@@ -3,7 +3,7 @@
 #include "catalogue/apiservice.h"
 #include "core/saveproblems.h"
 #include "desktop/filechooser.h"
-#include "localstate/stationcache.h"
+#include "localstate/stationlookup.h"
 #include "localstate/votesnotifier.h"
 #include "playback/playernotifier.h"
 #include "screenproviders.h"
@@ -21,18 +21,10 @@ const char ProvidersProperty[] = "tavuroProviders";
 const char ImagesProperty[] = "tavuroImages";
 const QUrl MakerWebsite(QStringLiteral("https://tavuro.app"));
 
-// From the server; while it cannot give one, the record kept locally.
-QCoro::Task<QVariant> fetchStation(ApiService *api, StationCache *cache, OwnStations *own, qint64 stationId)
+QCoro::Task<QVariant> fetchStation(const StationLookup *lookup, qint64 stationId)
 {
-    // The listener's own stations are never asked of the server.
-    if (RadioStation::isOwnId(stationId)) {
-        const std::optional<OwnStation> station = own->find(stationId);
-        co_return station ? QVariant::fromValue(station->toStation()) : QVariant();
-    }
-    std::optional<RadioStation> station = co_await api->getStationById(stationId);
-    if (!station && cache)
-        station = cache->find(stationId);
-    co_return station ? QVariant::fromValue(*station) : QVariant();
+    const StationLookup::Found found = co_await lookup->find(stationId);
+    co_return found.station ? QVariant::fromValue(*found.station) : QVariant();
 }
 
 QCoro::Task<QVariant> sendVote(VotesNotifier *votes, qint64 stationId)
@@ -183,7 +175,7 @@ QCoro::QmlTask AppBridge::vote(qint64 stationId)
 
 QCoro::QmlTask AppBridge::stationById(qint64 stationId)
 {
-    return fetchStation(m_providers->api(), m_providers->stationCache(), m_providers->ownStations(), stationId);
+    return fetchStation(m_providers->stationLookup(), stationId);
 }
 
 void AppBridge::search(const QString &text)

@@ -14,6 +14,7 @@ class SaveProblems;
 class SettingsNotifier;
 class SleepTimer;
 class StationCache;
+class StationLookup;
 class SongHistory;
 class StationsNotifier;
 class VotesNotifier;
@@ -33,6 +34,8 @@ public:
     virtual SongHistory *history() = 0;
     virtual SleepTimer *sleepTimer() = 0;
     virtual StationCache *stationCache() = 0;
+    // Which record is station N: own, from the server, or kept offline.
+    virtual StationLookup *stationLookup() = 0;
     virtual OwnStations *ownStations() = 0;
     virtual OwnStationsController *ownStationsController() = 0;
     virtual FavoritesNotifier *favorites() = 0;
