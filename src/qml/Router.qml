@@ -8,8 +8,12 @@ import Tavuro
 StackView {
     id: stack
 
-    // "fadeScale", "slideUp" or "default": how the page on top came in.
+    // "fadeScale", "slideUp" or "default": how the page on top came in, or
+    // the page leaving went out.
     property string route: "default"
+    // How each page above the home screen came in, the top last: a page
+    // leaves the way it came, whatever was opened above it meanwhile.
+    property var routes: []
     readonly property int enterDuration: route === "fadeScale" ? 250 : 300
     readonly property int exitDuration: route === "fadeScale" ? 200 : route === "slideUp" ? 250 : 300
 
@@ -21,13 +25,16 @@ StackView {
     readonly property int operation: Theme.animationsAllowed ? StackView.Transition : StackView.Immediate
 
     function openPage(component, routeKind) {
+        routes.push(routeKind)
         route = routeKind
         push(component, {}, operation)
     }
 
     function closePage() {
-        if (depth > 1)
+        if (depth > 1) {
+            route = routes.pop() || "default"
             pop(operation)
+        }
         // The home screen gets the keyboard back where it was.
         if (depth === 1)
             currentItem.forceActiveFocus()
@@ -70,8 +77,7 @@ StackView {
         preparePlayer()
         if (playerIncubator)
             playerIncubator.forceCompletion()
-        route = "slideUp"
-        push(playerPage ? playerPage : playerScreen, {}, operation)
+        openPage(playerPage ? playerPage : playerScreen, "slideUp")
     }
 
     Connections {

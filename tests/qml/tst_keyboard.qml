@@ -208,6 +208,31 @@ TestCase {
         compare(router.depth, 1)
     }
 
+    // Each page leaves the way it came in: the history glides out, then the
+    // player beneath it slides down.
+    function test_eachPageLeavesTheWayItCame() {
+        const router = makeRouter()
+        let station = null
+        App.stationById(1001).then((s) => station = s)
+        tryVerify(() => station !== null)
+        App.play(station)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        router.openPlayer()
+        waitIdle(router)
+        compare(router.route, "slideUp")
+        mouseClick(findChild(router.currentItem, "historyButton"))
+        waitIdle(router)
+        compare(router.currentItem.objectName, "historyScreen")
+        compare(router.route, "default")
+        router.closePage()
+        compare(router.route, "default")
+        waitIdle(router)
+        router.closePage()
+        compare(router.route, "slideUp")
+        waitIdle(router)
+        compare(router.depth, 1)
+    }
+
     SignalSpy { id: toasts }
     function watch(target, signalName) {
         toasts.signalName = ""
