@@ -74,3 +74,29 @@ void FavoriteListModel::refresh(int row, const RadioStation &station)
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed);
 }
+
+std::optional<std::pair<int, int>> FavoriteListModel::reorderFor(
+    const QList<qint64> &ids, const QList<qint64> &rowIds, int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= rowIds.size() || to >= rowIds.size())
+        return std::nullopt;
+    const int oldIndex = int(ids.indexOf(rowIds.at(from)));
+    const int target = int(ids.indexOf(rowIds.at(to)));
+    if (oldIndex < 0 || target < 0)
+        return std::nullopt;
+    // Below its old place it lands after the target, which moves up when the
+    // moved one is taken out; above, it takes the target's place.
+    return std::pair{oldIndex, target > oldIndex ? target + 1 : target};
+}
+
+void FavoriteListModel::moveRow(int from, int to)
+{
+    if (!m_notifier)
+        return;
+    QList<qint64> rowIds;
+    rowIds.reserve(m_rows.size());
+    for (const RadioStation &station : std::as_const(m_rows))
+        rowIds.append(station.id());
+    if (const auto reorder = reorderFor(m_notifier->state().favoriteIds, rowIds, from, to))
+        m_notifier->reorderFavorites(reorder->first, reorder->second);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/radiostation.h"
+#include "core/streamaddress.h"
 #include "keptfile.h"
 
 #include <QAbstractListModel>
@@ -31,6 +32,9 @@ class OwnStations : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The form's limits: a name's length and an address's.
+    Q_PROPERTY(int nameLimit READ nameLimit CONSTANT)
+    Q_PROPERTY(int addressLimit READ addressLimit CONSTANT)
 
 public:
     static constexpr int Limit = 500;
@@ -59,6 +63,8 @@ public:
     [[nodiscard]] bool containsUrl(const QString &url) const;
     [[nodiscard]] const QList<OwnStation> &stations() const { return m_stations; }
     [[nodiscard]] int count() const { return int(m_stations.size()); }
+    [[nodiscard]] static int nameLimit() { return NameLimit; }
+    [[nodiscard]] static int addressLimit() { return StreamAddress::MaxLength; }
     [[nodiscard]] QString filePath() const { return m_file.filePath(); }
     // Why the last change could not be saved, for the listener.
     [[nodiscard]] QString lastSaveFailure() const { return m_file.lastFailure(); }

@@ -27,23 +27,12 @@ Item {
     property int dragIndex: -1
     property real dragOffset: 0
     readonly property int dropIndex: dragIndex < 0 ? -1
-                                   : Math.max(0, Math.min(count - 1, Math.round(dragIndex + dragOffset / 72)))
+                                   : Math.max(0, Math.min(count - 1, Math.round(dragIndex + dragOffset / Theme.rowHeight)))
 
     objectName: "favoritesScreen"
 
-    // Moves the row at `from` to the row position `to`. The favourites are
-    // reordered by their ids' places, which are the rows' places unless a
-    // favourite could not be loaded and has no row; the new index counts
-    // places before the moved one is taken out.
     function move(from, to) {
-        if (from === to || from < 0 || to < 0 || to >= count)
-            return
-        const ids = favoritesState.favoriteIds
-        const oldIndex = ids.indexOf(App.favoriteList.idAt(from))
-        const target = ids.indexOf(App.favoriteList.idAt(to))
-        if (oldIndex < 0 || target < 0)
-            return
-        App.favorites.reorder(oldIndex, target > oldIndex ? target + 1 : target)
+        App.favoriteList.moveRow(from, to)
     }
 
     // Where the focus goes back to when a dialog closes: the list of own
@@ -336,7 +325,7 @@ Item {
                 width: list.width
                 height: 2
                 color: Theme.primary
-                y: screen.dropIndex > screen.dragIndex ? (screen.dropIndex + 1) * 72 - 1 : screen.dropIndex * 72 - 1
+                y: screen.dropIndex > screen.dragIndex ? (screen.dropIndex + 1) * Theme.rowHeight - 1 : screen.dropIndex * Theme.rowHeight - 1
             }
         }
 

@@ -14,7 +14,7 @@ Item {
     // Grows in once when the home screen first builds the bar.
     property real entrance: 0
 
-    implicitHeight: hasStation ? 72 : 0
+    implicitHeight: hasStation ? Theme.rowHeight : 0
     visible: hasStation
     opacity: Math.max(0, Math.min(1, entrance))
     scale: 0.9 + 0.1 * entrance

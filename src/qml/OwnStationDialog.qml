@@ -78,7 +78,7 @@ DialogFrame {
             objectName: "ownNameField"
             width: parent.width
             placeholderText: "Station name"
-            maximumLength: 100
+            maximumLength: App.ownStations.nameLimit
             enabled: !form.editor.busy
             Accessible.name: "Station name"
             Keys.onReturnPressed: addressField.forceActiveFocus(Qt.TabFocusReason)
@@ -90,7 +90,7 @@ DialogFrame {
             objectName: "ownAddressField"
             width: parent.width
             placeholderText: "Stream address (https://…)"
-            maximumLength: 2048
+            maximumLength: App.ownStations.addressLimit
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             enabled: !form.editor.busy
             Accessible.name: "Stream address"

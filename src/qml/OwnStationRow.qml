@@ -18,7 +18,7 @@ ItemDelegate {
     readonly property bool isCurrent: !!currentStation && currentStation.id === station.id
     readonly property bool playing: isCurrent && App.isPlaying.value
 
-    implicitHeight: 72
+    implicitHeight: Theme.rowHeight
     leftPadding: 16
     rightPadding: 4
     // The list hands the focus to its current row; a click does not take it.
@@ -33,10 +33,7 @@ ItemDelegate {
     Keys.onRightPressed: editButton.forceActiveFocus(Qt.TabFocusReason)
     onClicked: App.play(station)
 
-    background: Rectangle {
-        color: "white"
-        opacity: row.pressed ? 0.08 : row.hovered ? 0.03 : 0
-    }
+    background: RowBackground { row: row }
 
     FocusRing {
         target: row

@@ -60,22 +60,14 @@ ItemDelegate {
     }
     readonly property var buttons: [voteButton, copyButton, favoriteButton, dragButton]
 
-    implicitHeight: 72
+    implicitHeight: Theme.rowHeight
     leftPadding: 16
     rightPadding: 16
     topPadding: 8
     bottomPadding: 8
     onClicked: tapped()
 
-    // A plain light layer while hovered or pressed rather than the style's
-    // animated ripple. Rows pass under a still mouse pointer while the list
-    // scrolls: the hover shows only once the list stands still, so that the
-    // rows passing by neither start animations nor ask for frames.
-    readonly property bool listMoving: ListView.view ? ListView.view.moving : false
-    background: Rectangle {
-        color: "white"
-        opacity: tile.down ? 0.10 : tile.hovered && !tile.listMoving ? 0.04 : 0
-    }
+    background: RowBackground { row: tile }
 
     FocusRing {
         target: tile

@@ -8,7 +8,7 @@ Item {
     // 0..1, once every 1.5 s, jumping back to 0.
     property real sweep: 0
 
-    implicitHeight: 72
+    implicitHeight: Theme.rowHeight
 
     NumberAnimation on sweep {
         from: 0

@@ -16,6 +16,8 @@ QtObject {
     readonly property color focus: "#90CAF9"
 
     readonly property string iconFont: "Material Icons"
+    // Every list row: stations, favourites, own stations, the mini player.
+    readonly property int rowHeight: 72
 
     // False while the window is hidden or minimised: nothing should animate then.
     property bool animationsAllowed: true

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void favoriteRowsMoveRatherThanReset_data();
     void favoriteRowsMoveRatherThanReset();
     void favoriteRowAnnouncesOnlyAChangedRecord();
+    void aRowMoveBecomesTheFavoritesReorder_data();
+    void aRowMoveBecomesTheFavoritesReorder();
     void historyKeepsDistinctTitlesNewestFirstAcrossRuns();
     void historyKeepsTheLastTwoHundred();
     void unreadableHistoryIsKeptAside_data();
@@ -348,6 +350,39 @@ void UiTest::favoriteRowsMoveRatherThanReset()
     QVERIFY2(moved.count() <= moves, qPrintable(QString::number(moved.count())));
     QCOMPARE(inserted.count(), inserts);
     QCOMPARE(removed.count(), removes);
+}
+
+void UiTest::aRowMoveBecomesTheFavoritesReorder_data()
+{
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<QList<qint64>>("rows");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("reorder"); // old index, new index; empty for none
+
+    const QList<qint64> three{7, 12, 3};
+    QTest::newRow("first below the last") << three << three << 0 << 2 << QList<int>{0, 3};
+    QTest::newRow("last above the first") << three << three << 2 << 0 << QList<int>{2, 0};
+    QTest::newRow("one down") << three << three << 0 << 1 << QList<int>{0, 2};
+    QTest::newRow("one up") << three << three << 1 << 0 << QList<int>{1, 0};
+    QTest::newRow("onto itself") << three << three << 1 << 1 << QList<int>{};
+    QTest::newRow("past the end") << three << three << 0 << 3 << QList<int>{};
+    QTest::newRow("from no row") << three << three << -1 << 1 << QList<int>{};
+    // 12 did not load: rows and ids no longer line up.
+    QTest::newRow("over a favourite without a row") << three << QList<qint64>{7, 3} << 0 << 1 << QList<int>{0, 3};
+    QTest::newRow("up over a favourite without a row") << three << QList<qint64>{7, 3} << 1 << 0 << QList<int>{2, 0};
+}
+
+void UiTest::aRowMoveBecomesTheFavoritesReorder()
+{
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QList<qint64>, rows);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, reorder);
+    const auto got = FavoriteListModel::reorderFor(ids, rows, from, to);
+    const QList<int> asked = got ? QList<int>{got->first, got->second} : QList<int>();
+    QCOMPARE(asked, reorder);
 }
 
 void UiTest::favoriteRowAnnouncesOnlyAChangedRecord()

@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+
+// A list row's light layer while hovered or pressed, in place of the style's
+// animated ripple. Rows pass under a still mouse pointer while the list
+// scrolls: the hover shows only once the list stands still, so that the rows
+// passing by neither start animations nor ask for frames.
+Rectangle {
+    // The row this is the background of.
+    required property AbstractButton row
+    readonly property bool listMoving: row.ListView.view ? row.ListView.view.moving : false
+
+    color: "white"
+    opacity: row.down ? 0.10 : row.hovered && !listMoving ? 0.04 : 0
+}
