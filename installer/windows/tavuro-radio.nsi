@@ -9,7 +9,9 @@
 ; FILES (an include listing its files and folders for the uninstaller),
 ; OUT_FILE.
 
-Unicode true
+; A 64-bit installer for a 64-bit program: it writes the registry and folders
+; a 64-bit Windows gives that program, without redirection.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
