@@ -52,7 +52,7 @@ private:
 
 // The ButtonPressed handler. Presses arrive on a thread of the system's; they
 // are handed to the backend's event loop, and dropped once it has let go.
-class SmtcBackend::PressHandler : public IButtonPressedHandler, public IAgileObject
+class SmtcBackend::PressHandler final : public IButtonPressedHandler, public IAgileObject
 {
 public:
     explicit PressHandler(SmtcBackend *backend)
