@@ -2,11 +2,12 @@
 """Lays out a Windows program's portable folder as a user's machine needs it.
 
   windows-deploy.py FOLDER --dll-dir DIR... [--qt PREFIX --qml-source DIR
-                    --host-scanner PATH --plugin SUBDIR/NAME...]
+                    --host-scanner PATH --plugin SUBDIR/NAME... --skip-qml DIR...]
 
 FOLDER holds the program's .exe. Into it go: the Qt plug-ins named (from
 PREFIX/plugins, into FOLDER/SUBDIR/), the QML modules the program's QML
-imports (found by Qt's qmlimportscanner, from PREFIX/qml into FOLDER/qml/),
+imports (found by Qt's qmlimportscanner, from PREFIX/qml into FOLDER/qml/,
+less the folders skipped),
 and every DLL that any of these import, found in the --dll-dir folders;
 DLLs found in none are the system's own and stay out. Prints what it added.
 """
@@ -55,6 +56,8 @@ def main():
     parser.add_argument("--qml-source")
     parser.add_argument("--host-scanner")
     parser.add_argument("--plugin", action="append", default=[])
+    parser.add_argument("--skip-qml", action="append", default=[],
+                        help="a folder under qml/ the program never loads, as a Quick Controls style it does not use")
     args = parser.parse_args()
 
     folder = args.folder
@@ -76,6 +79,8 @@ def main():
                 # Debug symbols and design-time files are not for users.
                 shutil.copytree(module, target, ignore=shutil.ignore_patterns("*.debug", "designer", "*.qmltypes"))
                 added.append("qml/" + relative + "/")
+            for skipped in args.skip_qml:
+                shutil.rmtree(os.path.join(folder, "qml", skipped), ignore_errors=True)
 
     # Every DLL imported, transitively, by whatever PE file the folder holds.
     pending = []
