@@ -1,5 +1,6 @@
 #include "tavapp.h"
 
+#include "desktop/appidentity.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
 #include "desktop/windowsservice.h"
@@ -59,7 +60,7 @@ int run(int argc, char *argv[])
     // a scroll than signed-distance-field text.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.tavuro.Radio"));
+    declareAppIdentity();
     // Texts, numbers and dates are English (United States) whatever the system's locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png")));

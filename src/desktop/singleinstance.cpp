@@ -21,6 +21,9 @@ void log(const QString &line)
 }
 
 constexpr int ConnectMs = 500;
+// A first copy that is alive takes a message at once; this bounds how long a
+// loaded machine may take to pass it through.
+constexpr int HandOverMs = 5000;
 
 } // namespace
 
@@ -107,11 +110,13 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
 bool SingleInstance::sendToRunning(const QStringList &arguments)
 {
     QLocalSocket socket;
-    socket.connectToServer(m_serverName, QIODevice::WriteOnly);
+    // Opened for reading too: a write-only socket on a named pipe was seen
+    // closing before its message was out (under Wine, on a loaded machine).
+    socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(ConnectMs))
         return false;
     socket.write(messageFor(arguments));
-    socket.waitForBytesWritten(ConnectMs);
+    socket.waitForBytesWritten(HandOverMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(ConnectMs);

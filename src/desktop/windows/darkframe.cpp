@@ -1,8 +1,7 @@
 // The dark title bar of Windows 10 (20H1) and 11, through the documented
 // DwmSetWindowAttribute attribute DWMWA_USE_IMMERSIVE_DARK_MODE (20). Older
 // systems refuse the attribute and keep their light frame.
-// Written from Microsoft's documentation; it cannot be built on the Linux
-// machines the project is developed on.
+// Written from Microsoft's documentation.
 #include "desktop/darkframe.h"
 
 #include <QWindow>

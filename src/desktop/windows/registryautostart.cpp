@@ -1,8 +1,7 @@
 // Launch at login on Windows: the value "Tavuro Radio" under the current
 // user's Run key, whose data is the executable's full path, unquoted.
 // Written from Microsoft's documented registry API (RegSetKeyValueW,
-// RegGetValueW, RegDeleteKeyValueW); it cannot be built on the Linux machines
-// the project is developed on.
+// RegGetValueW, RegDeleteKeyValueW); tested under Wine by scripts/test-windows.
 #include "desktop/launchatlogin.h"
 
 #include <windows.h>

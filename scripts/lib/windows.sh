@@ -1,0 +1,80 @@
+# Shared by the scripts that build for Windows on Debian 12 (sourced, not run):
+# the packages of this machine they need, Debian's source packages fetched
+# through apt state of their own, and the mingw-w64 cross settings.
+
+triple=x86_64-w64-mingw32
+mirror=http://deb.debian.org/debian
+windows_cache="${XDG_CACHE_HOME:-$HOME/.cache}/tavuro-windows"
+
+say() { printf '[%s %s] %s\n' "${say_tag:-windows}" "$(date +%H:%M:%S)" "$*"; }
+
+# ensure_packages PACKAGE... : installs what is missing, as scripts/setup does.
+ensure_packages() {
+  local missing=() p sudo=""
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  say "installing: ${missing[*]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "$@"
+}
+
+# The machine's sources list is left alone: a private list names the deb-src
+# entries of Debian 12 and 13, with lists and cache folders of its own.
+apt_dir="$windows_cache/apt"
+apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+          -o "APT::Sandbox::User=root")
+
+source_lists() {
+  [ -e "$apt_dir/updated" ] && return 0
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  cat > "$apt_dir/sources.list" <<LIST
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror trixie main
+LIST
+  say "reading the source package lists of Debian 12 and 13"
+  apt-get "${apt_opts[@]}" update -qq
+  touch "$apt_dir/updated"
+}
+
+# source_of PACKAGE RELEASE FOLDER : prints the unpacked source (Debian's
+# patches applied) of PACKAGE from Debian's RELEASE, fetched into FOLDER once.
+source_of() {
+  local package=$1 release=$2 dir="$3/$1-$2"
+  if [ ! -e "$dir/.unpacked" ]; then
+    source_lists >&2
+    rm -rf "$dir" && mkdir -p "$dir"
+    say "fetching the source of $package from Debian's $release" >&2
+    (cd "$dir" && apt-get "${apt_opts[@]}" source -qq "$package/$release" >&2)
+    touch "$dir/.unpacked"
+  fi
+  find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
+
+cross_cc="$triple-gcc-posix"
+cross_cxx="$triple-g++-posix"
+
+# write_toolchain FILE PREFIX... : a CMake toolchain file for mingw-w64 that
+# looks for libraries only in the given prefixes and mingw's own.
+write_toolchain() {
+  local file=$1; shift
+  cat > "$file" <<TOOLCHAIN
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(CMAKE_C_COMPILER $cross_cc)
+set(CMAKE_CXX_COMPILER $cross_cxx)
+set(CMAKE_RC_COMPILER $triple-windres)
+set(CMAKE_FIND_ROOT_PATH $* /usr/$triple)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+TOOLCHAIN
+}
+
+# The folders of mingw-w64's own runtime DLLs (libstdc++, libgcc, winpthread).
+mingw_runtime_dirs=("/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib")

@@ -1,0 +1,8 @@
+#include "desktop/appidentity.h"
+
+#include <QGuiApplication>
+
+void declareAppIdentity()
+{
+    QGuiApplication::setDesktopFileName(AppId);
+}

@@ -1,0 +1,156 @@
+// One running copy per user over the named pipe \\.\pipe\tav_radio_player_instance:
+// two processes of this test program play the first and the later start.
+#include "desktop/singleinstance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextStream>
+
+#include <windows.h>
+
+namespace {
+
+// This program as another start: "--later ARGS..." hands ARGS over and exits
+// 0 when a first copy took them; "--first" listens and prints what it is handed.
+int runAs(const QStringList &arguments, QCoreApplication &app)
+{
+    if (arguments.value(1) == QLatin1String("--later")) {
+        SingleInstance later;
+        return later.claim(arguments.mid(2)) == SingleInstance::Role::Later ? 0 : 3;
+    }
+    SingleInstance first;
+    if (first.claim({}) != SingleInstance::Role::First)
+        return 3;
+    QObject::connect(&first, &SingleInstance::handedOver, &app, [](const QStringList &handed) {
+        QTextStream(stdout) << "handed:" << handed.join(QLatin1Char('|')) << Qt::endl;
+    });
+    QTextStream(stdout) << "listening" << Qt::endl;
+    return app.exec();
+}
+
+} // namespace
+
+class NamedPipeTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A copy of this program in the given role, with its output kept.
+    std::unique_ptr<QProcess> start(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(), arguments);
+        return process;
+    }
+
+    // Waits until the copy printed `line`; everything it printed so far.
+    static bool waitForLine(QProcess &process, QByteArray &seen, const QByteArray &line)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!seen.contains(line + '\n') && !seen.contains(line + "\r\n") && timer.elapsed() < 30000) {
+            process.waitForReadyRead(200);
+            seen += process.readAllStandardOutput();
+        }
+        return seen.contains(line);
+    }
+
+private Q_SLOTS:
+    void thePipeIsTheDocumentedOne()
+    {
+        QCOMPARE(SingleInstance::systemServerName(), QStringLiteral("tav_radio_player_instance"));
+        SingleInstance first;
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        const HANDLE pipe = CreateFileW(LR"(\\.\pipe\tav_radio_player_instance)", GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        QVERIFY(pipe != INVALID_HANDLE_VALUE);
+        CloseHandle(pipe);
+    }
+
+    void laterStartHandsItsArgumentsOver_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("options") << QStringList{"--minimized", "--play=42"};
+        QTest::newRow("spaces and other scripts") << QStringList{"C:\\Music\\Ana Marić\\list.m3u", "東京"};
+    }
+
+    void laterStartHandsItsArgumentsOver()
+    {
+        QFETCH(QStringList, arguments);
+        SingleInstance first;
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QSignalSpy handed(&first, &SingleInstance::handedOver);
+
+        auto later = start(QStringList{"--later"} + arguments);
+        // The later copy blocks on the pipe while this one answers: keep the loop turning.
+        QTRY_VERIFY_WITH_TIMEOUT(later->state() == QProcess::NotRunning, 30000);
+        QCOMPARE(later->exitCode(), 0);
+        QTRY_COMPARE(handed.count(), 1);
+        QCOMPARE(handed.first().first().toStringList(), arguments);
+    }
+
+    void firstInAnotherProcessTakesOurArguments()
+    {
+        auto first = start({"--first"});
+        QByteArray seen;
+        QVERIFY2(waitForLine(*first, seen, "listening"), seen.constData());
+
+        SingleInstance later;
+        QCOMPARE(later.claim({"--play=7"}), SingleInstance::Role::Later);
+        QVERIFY2(waitForLine(*first, seen, "handed:--play=7"), seen.constData());
+        first->kill();
+        first->waitForFinished();
+    }
+
+    void aKilledFirstLeavesNoPipeBehind()
+    {
+        auto first = start({"--first"});
+        QByteArray seen;
+        QVERIFY2(waitForLine(*first, seen, "listening"), seen.constData());
+        first->kill();
+        QVERIFY(first->waitForFinished(30000));
+
+        SingleInstance next;
+        QCOMPARE(next.claim({}), SingleInstance::Role::First);
+        QSignalSpy handed(&next, &SingleInstance::handedOver);
+        auto later = start({"--later", "again"});
+        QTRY_VERIFY_WITH_TIMEOUT(later->state() == QProcess::NotRunning, 30000);
+        QCOMPARE(later->exitCode(), 0);
+        QTRY_COMPARE(handed.count(), 1);
+    }
+
+    void aPipeNobodyServesDoesNotKeepTheAppFromStarting()
+    {
+        // What a hung copy leaves: the pipe's one instance taken, nobody reading.
+        const HANDLE stale = CreateNamedPipeW(LR"(\\.\pipe\tav_radio_player_instance)", PIPE_ACCESS_INBOUND,
+                                              PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr);
+        QVERIFY(stale != INVALID_HANDLE_VALUE);
+        const HANDLE occupant = CreateFileW(LR"(\\.\pipe\tav_radio_player_instance)", GENERIC_WRITE, 0, nullptr,
+                                            OPEN_EXISTING, 0, nullptr);
+        QVERIFY(occupant != INVALID_HANDLE_VALUE);
+
+        QElapsedTimer timer;
+        timer.start();
+        SingleInstance next;
+        QCOMPARE(next.claim({}), SingleInstance::Role::First);
+        QVERIFY2(timer.elapsed() < 10000, "claim() waited too long on the stale pipe");
+        CloseHandle(occupant);
+        CloseHandle(stale);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.value(1) == QLatin1String("--later") || arguments.value(1) == QLatin1String("--first"))
+        return runAs(arguments, app);
+    NamedPipeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_namedpipe.moc"
