@@ -38,6 +38,11 @@ const char *const LockedDownOptions[][2] = {
     {"cache", "yes"},
     {"demuxer-max-bytes", "8MiB"},
     {"demuxer-max-back-bytes", "1MiB"},
+    // Otherwise the audio already played may also fill whatever the forward
+    // buffer leaves unused, which on a live stream is nearly all of it: about
+    // 10 MB more memory within five minutes, kept for seeks back that a
+    // radio never makes.
+    {"demuxer-donate-buffer", "no"},
     {"demuxer-readahead-secs", "2"},
     // libavformat keeps a seek index entry for every audio frame it reads,
     // up to 1 MiB per stream ("indexmem"): on a live stream that is a steady
