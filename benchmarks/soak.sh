@@ -3,11 +3,14 @@
 # with a private PulseAudio null sink and the development catalogue server, a
 # station with inline now-playing artwork (a new record every minute, polled
 # every 15 s) plays from start-up. Resident memory is sampled every 30 s; the
-# report gives it at the start (one minute in, once warm) and at the end, its
-# slope per hour (least squares over the samples after the first minute) and
-# how fast the log grows.
+# report gives it one minute in, ten minutes in (once the player's buffers and
+# caches have filled) and at the end, its peak, its slope per hour (least
+# squares over the samples after the first ten minutes, or after the first
+# minute in a shorter run) and how fast the log grows. The samples (seconds,
+# resident kB, log bytes) are kept in SAMPLES when it is set.
 # Usage: benchmarks/soak.sh [MINUTES]   (default 30; after scripts/build)
-# Leaves out: sleep and resume, network changes, other stations and screens.
+# Leaves out: sleep and resume, network changes, other stations and screens,
+# and what the system's memory pressure would return (resident, not heap, size).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -33,13 +36,22 @@ while (( $(date +%s) - start < minutes * 60 )); do
   sleep 30
 done
 
-awk -v minutes="$minutes" '
-  $1 >= 60 { n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2; if (!first) { first = $2; log0 = $3; t0 = $1 } last = $2; log1 = $3; t1 = $1 }
+# The slope leaves out the first ten minutes when the run is long enough to
+# have twenty samples after them.
+from=$(awk '$1 >= 600 { n++ } END { print (n >= 20 ? 600 : 60) }' "$work/samples")
+awk -v minutes="$minutes" -v from="$from" '
+  $1 >= 60 && !first { first = $2 }
+  $1 >= 600 && !ten { ten = $2 }
+  $2 > peak { peak = $2 }
+  $1 >= from { n++; sx += $1; sy += $2; sxx += $1 * $1; sxy += $1 * $2; if (!log0) { log0 = $3; t0 = $1 } last = $2; log1 = $3; t1 = $1 }
   END {
     slope = (n * sxy - sx * sy) / (n * sxx - sx * sx) # kB per second
-    printf "soak of %d min while playing with now-playing polls (%d samples)\n", minutes, n
-    printf "resident memory at 1 min: %.1f MB, at the end: %.1f MB\n", first / 1024, last / 1024
-    printf "slope: %+.2f MB per hour\n", slope * 3600 / 1024
+    printf "soak of %d min while playing with now-playing polls (%d samples)\n", minutes, NR
+    printf "resident memory at 1 min: %.1f MB", first / 1024
+    if (ten) printf ", at 10 min: %.1f MB", ten / 1024
+    printf ", at the end: %.1f MB, peak: %.1f MB\n", last / 1024, peak / 1024
+    printf "slope after %d min: %+.2f MB per hour\n", from / 60, slope * 3600 / 1024
     printf "log growth: %.1f kB per hour\n", (log1 - log0) / (t1 - t0) * 3600 / 1024
   }' "$work/samples"
+[ -z "${SAMPLES:-}" ] || cp "$work/samples" "$SAMPLES"
 echo "now-playing records fetched: $(grep -c 'Got metadata' "$work/app.log"); reconnects: $(grep -c 'Stream dropped' "$work/app.log" || true)"

@@ -39,7 +39,18 @@ const char *const LockedDownOptions[][2] = {
     {"cache", "yes"},
     {"demuxer-max-bytes", "8MiB"},
     {"demuxer-max-back-bytes", "1MiB"},
+    // Otherwise the audio already played may also fill whatever the forward
+    // buffer leaves unused, which on a live stream is nearly all of it: about
+    // 10 MB more memory within five minutes, kept for seeks back that a
+    // radio never makes.
+    {"demuxer-donate-buffer", "no"},
     {"demuxer-readahead-secs", "2"},
+    // libavformat keeps a seek index entry for every audio frame it reads,
+    // up to 1 MiB per stream ("indexmem"): on a live stream that is a steady
+    // 3 MB an hour for the first twenty minutes, for seeks a radio never
+    // makes (mpv's own cache above serves any). 64 KiB keeps it small. mpv
+    // only logs an AVOption it cannot set, so the name must be right.
+    {"demuxer-lavf-o", "indexmem=65536"},
     {"cache-pause-initial", "no"},
     {"audio-display", "no"},
     {"pulse-buffer", "300"},
