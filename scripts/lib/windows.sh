@@ -76,5 +76,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 TOOLCHAIN
 }
 
+# What CMake links every Windows program and DLL with unless told otherwise.
+windows_default_libs="-lkernel32 -luser32 -lgdi32 -lwinspool -lshell32 -lole32 -loleaut32 -luuid -lcomdlg32 -ladvapi32"
+
 # The folders of mingw-w64's own runtime DLLs (libstdc++, libgcc, winpthread).
 mingw_runtime_dirs=("/usr/lib/gcc/$triple/12-posix" "/usr/$triple/lib")
