@@ -81,6 +81,8 @@ DialogFrame {
             maximumLength: App.ownStations.nameLimit
             enabled: !form.editor.busy
             Accessible.name: "Station name"
+            // What was wrong is gone once the listener changes it.
+            onTextEdited: form.editor.clearError()
             Keys.onReturnPressed: addressField.forceActiveFocus(Qt.TabFocusReason)
             Keys.onEnterPressed: addressField.forceActiveFocus(Qt.TabFocusReason)
         }
@@ -94,6 +96,7 @@ DialogFrame {
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             enabled: !form.editor.busy
             Accessible.name: "Stream address"
+            onTextEdited: form.editor.clearError()
             Keys.onReturnPressed: form.submit()
             Keys.onEnterPressed: form.submit()
         }

@@ -475,6 +475,26 @@ TestCase {
         compare(App.ownStations.count, 0)
     }
 
+    // A refusal stays until the listener edits what it was about.
+    function test_anEditClearsTheFormsError() {
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const form = findChild(screen, "ownStationForm")
+        form.openForNew()
+        tryVerify(() => form.opened)
+        const address = findChild(form.contentItem, "ownAddressField")
+        const error = findChild(form.contentItem, "ownError")
+        findChild(form.contentItem, "ownNameField").text = "Mine"
+        address.text = "file:///etc/passwd"
+        mouseClick(findChild(form.contentItem, "ownSaveButton"))
+        tryVerify(() => error.visible)
+        address.forceActiveFocus()
+        keyClick(Qt.Key_End)
+        keyClick(Qt.Key_Backspace)
+        tryVerify(() => !error.visible)
+        compare(App.ownStationEditor.error, "")
+        form.close()
+    }
+
     function test_ownStationThroughTheFormTriedPlayedEditedRemoved() {
         setFavorites([])
         removeOwnStations()
