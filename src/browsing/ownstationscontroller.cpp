@@ -121,19 +121,24 @@ QString OwnStationsController::importFrom(const QString &filePath)
         return QStringLiteral("This file is too large to be a playlist");
     const M3uPlaylist::Parsed parsed = M3uPlaylist::parse(file.read(M3uPlaylist::MaxBytes));
 
+    // Every address already kept, in one form, read once: a playlist of a
+    // thousand entries is not compared with every station a thousand times.
     QSet<QString> known;
     for (const RadioStation &station : m_favorites())
         known.insert(StreamAddress::canonical(station.streamUrl()));
+    for (const OwnStation &station : m_stations->stations())
+        known.insert(StreamAddress::canonical(station.url));
     int added = 0, present = 0, full = 0, unsaved = 0;
     for (const M3uPlaylist::Entry &entry : parsed.entries) {
         if (unsaved > 0) {
             // The list could not be written: the rest would fail the same way.
             ++unsaved;
-        } else if (m_stations->containsUrl(entry.url) || known.contains(StreamAddress::canonical(entry.url))) {
+        } else if (known.contains(StreamAddress::canonical(entry.url))) {
             ++present;
         } else if (m_stations->count() >= OwnStations::Limit) {
             ++full;
         } else if (m_stations->add(entry.name, entry.url)) {
+            known.insert(StreamAddress::canonical(entry.url));
             ++added;
         } else {
             ++unsaved;
