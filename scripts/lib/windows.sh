@@ -55,6 +55,29 @@ source_of() {
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
 }
 
+# unpacked_deb PACKAGE RELEASE FOLDER : prints the folder holding the files of
+# Debian's binary PACKAGE from RELEASE (checked by apt against the release's
+# signed lists), fetched and unpacked once.
+unpacked_deb() {
+  local package=$1 release=$2 dir="$3/$1-$2-deb"
+  local lists="$apt_dir/binary-$release"
+  if [ ! -e "$dir/.unpacked" ]; then
+    local opts=(-o "Dir::Etc::SourceList=$lists/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+                -o "Dir::State::Lists=$lists/lists" -o "Dir::State::Status=/dev/null"
+                -o "Dir::Cache=$lists/cache" -o "APT::Sandbox::User=root")
+    mkdir -p "$lists/lists/partial" "$lists/cache/archives/partial"
+    echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $release main" \
+      > "$lists/sources.list"
+    say "fetching $package from Debian's $release" >&2
+    apt-get "${opts[@]}" update -qq >&2
+    rm -rf "$dir" && mkdir -p "$dir"
+    (cd "$dir" && apt-get "${opts[@]}" download -qq "$package/$release" >&2 \
+       && dpkg-deb -x ./*.deb . && rm ./*.deb)
+    touch "$dir/.unpacked"
+  fi
+  echo "$dir"
+}
+
 cross_cc="$triple-gcc-posix"
 cross_cxx="$triple-g++-posix"
 
