@@ -1,5 +1,7 @@
 #include "providerscope.h"
 
+#include "desktop/mediacontrolsservice.h"
+#include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
 
 #include <QDir>
@@ -118,8 +120,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
                     history->record(*state.metadata, station);
                 }
             });
-        if (m_options.playerCreated)
-            m_options.playerCreated(player.get());
+        wireDesktopToPlayer(player.get());
         return player;
     })
     , sleepTimerProvider([this] {
@@ -131,8 +132,10 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
                 .applyVolume = [audio](double volume) { audio->setVolume(volume); },
                 .stopPlayback = [player] { player->stop(); }},
             m_options.sleepTimings);
-        if (m_options.sleepTimerCreated)
-            m_options.sleepTimerCreated(timer.get());
+        if (WindowsService *windows = m_options.windows) {
+            QObject::connect(timer.get(), &SleepTimer::changed, windows,
+                [windows, t = timer.get()] { windows->setEntryEnabled(QStringLiteral("sleep_cancel"), t->isActive()); });
+        }
         return timer;
     })
     , stationsProvider([this] { return std::make_unique<StationsNotifier>(apiServiceProvider.read()); })
@@ -183,6 +186,48 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
             [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getGenres); });
     })
 {
+    wireDesktop();
 }
 
 ProviderScope::~ProviderScope() = default;
+
+void ProviderScope::wireDesktop()
+{
+    if (WindowsService *windows = m_options.windows) {
+        // Each entry reads its provider when chosen: the player and the timer
+        // come to life on first use, not for the menu.
+        QList<WindowsService::MenuEntry> menu{
+            {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), [this] { player()->togglePlayPause(); }, false},
+            {QStringLiteral("stop"), QStringLiteral("Stop"), [this] { player()->stop(); }},
+            {}};
+        for (const int minutes : SleepTimer::choices()) {
+            menu.append({QStringLiteral("sleep_%1").arg(minutes), QStringLiteral("Sleep in %1 minutes").arg(minutes),
+                [this, minutes] { sleepTimer()->start(minutes); }});
+        }
+        menu.append({QStringLiteral("sleep_cancel"), QStringLiteral("Cancel sleep timer"),
+            [this] { sleepTimer()->cancel(); }, false});
+        windows->setMenuEntries(std::move(menu));
+    }
+    if (MediaControlsService *media = m_options.mediaControls) {
+        if (WindowsService *windows = m_options.windows) {
+            media->setRaiseHandler([windows] { windows->showWindow(); });
+            media->setQuitHandler([windows] { windows->exitApp(); });
+        }
+    }
+}
+
+void ProviderScope::wireDesktopToPlayer(PlayerNotifier *player)
+{
+    WindowsService *windows = m_options.windows;
+    MediaControlsService *media = m_options.mediaControls;
+    if (media)
+        media->setVolumeHandler([player](double volume) { player->setVolume(volume); });
+    if (!windows && !media)
+        return;
+    QObject::connect(player, &Notifier::stateChanged, player, [windows, media, player] {
+        if (windows)
+            windows->setEntryEnabled(QStringLiteral("play_pause"), player->state().hasStation());
+        if (media)
+            media->updateVolume(player->state().volume);
+    });
+}

@@ -26,12 +26,20 @@
 #include <functional>
 #include <memory>
 
+class MediaControlsService;
+class WindowsService;
+
 struct ScopeOptions
 {
     // The preferences file; the per-user default when empty.
     QString preferencesPath;
-    // The desktop window service, which lives outside the scope.
+    // What the settings drive on the desktop (the window service in the app);
+    // lives outside the scope.
     WindowControls *windowControls = nullptr;
+    // The desktop services the scope wires to the player and the sleep timer
+    // (the tray menu, the system's media controls); none in most tests.
+    WindowsService *windows = nullptr;
+    MediaControlsService *mediaControls = nullptr;
     // The sleep timer's minute (tests shorten it).
     SleepTimer::Timings sleepTimings;
     // The stream player; mpv when not given.
@@ -39,10 +47,6 @@ struct ScopeOptions
     // The silent players that try a station's address before it is kept;
     // mpv with no sound output when not given.
     std::function<std::unique_ptr<StreamPlayer>()> makeProbePlayer;
-    // Told when the player controller comes to life, to wire the desktop to it.
-    std::function<void(PlayerNotifier *)> playerCreated;
-    // The same for the sleep timer.
-    std::function<void(SleepTimer *)> sleepTimerCreated;
 };
 
 // The composition root: every shared service, controller and derived value of
@@ -85,6 +89,11 @@ public:
     [[nodiscard]] WindowControls *windowsService() const { return m_options.windowControls; }
 
 private:
+    // The tray menu's entries and the media controls' handlers.
+    void wireDesktop();
+    // The player's side of it, once the player comes to life.
+    void wireDesktopToPlayer(PlayerNotifier *player);
+
     ApiConfig m_config;
     ScopeOptions m_options;
     // Every kept file and the preferences report here when a write fails.

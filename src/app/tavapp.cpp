@@ -80,35 +80,18 @@ int run(int argc, char *argv[])
     auto *media = new MediaControlsService(systemMediaControls(), config.baseUrl(), systemMediaControlsDelay(), &app);
     mediaNotificationService = media;
     QCoro::waitFor(media->init());
-    media->setRaiseHandler([windows] { windows->showWindow(); });
-    media->setQuitHandler([windows] { windows->exitApp(); });
-
     windows->exitCleanup = [media]() -> QCoro::Task<> {
         qInfo().noquote() << QStringLiteral("[Main] Running exit cleanup...");
         co_await media->dispose();
         qInfo().noquote() << QStringLiteral("[Main] Exit cleanup complete");
     };
 
-    ScopeOptions options;
-    options.windowControls = windows;
-    options.playerCreated = [windows, media](PlayerNotifier *player) {
-        windows->setPlayerActions([player] { player->togglePlayPause(); }, [player] { player->stop(); });
-        media->setVolumeHandler([player](double volume) { player->setVolume(volume); });
-        QObject::connect(player, &Notifier::stateChanged, windows, [windows, media, player] {
-            windows->setHasStation(player->state().hasStation());
-            media->updateVolume(player->state().volume);
-        });
-    };
-    options.sleepTimings = SleepTimer::fromEnvironment();
-    options.sleepTimerCreated = [windows](SleepTimer *timer) {
-        QObject::connect(timer, &SleepTimer::changed, windows, [windows, timer] {
-            windows->setSleepActive(timer->isActive());
-        });
-    };
+    // The scope wires the desktop to the player and the sleep timer.
+    ScopeOptions options{.windowControls = windows,
+        .windows = windows,
+        .mediaControls = media,
+        .sleepTimings = SleepTimer::fromEnvironment()};
     ProviderScope scope(config, std::move(options));
-    // Made on first use, so that the player's library still loads after the first frame.
-    windows->setSleepActions([&scope](int minutes) { scope.sleepTimer()->start(minutes); },
-        [&scope] { scope.sleepTimer()->cancel(); });
     qInfo().noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
     QCoro::Qml::registerTypes();

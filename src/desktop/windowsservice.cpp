@@ -101,18 +101,37 @@ void WindowsService::setUpTray()
     if (!tray->setIcon(icon))
         log(QStringLiteral("Could not set tray icon: %1 is not a picture").arg(icon));
     tray->setToolTip(AppName);
-    QList<TrayIcon::MenuItem> menu{{QStringLiteral("show"), QStringLiteral("Show")},
-                                   {},
-                                   {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), false},
-                                   {QStringLiteral("stop"), QStringLiteral("Stop")},
-                                   {}};
-    for (const int minutes : {15, 30, 45, 60, 90})
-        menu.append({QStringLiteral("sleep_%1").arg(minutes), QStringLiteral("Sleep in %1 minutes").arg(minutes)});
-    menu.append({QStringLiteral("sleep_cancel"), QStringLiteral("Cancel sleep timer"), false});
-    menu.append(TrayIcon::MenuItem{});
-    menu.append({QStringLiteral("exit"), QStringLiteral("Exit")});
-    tray->setMenu(menu);
+    fillTrayMenu();
     tray->show();
+}
+
+void WindowsService::fillTrayMenu()
+{
+    QList<TrayIcon::MenuItem> menu{{QStringLiteral("show"), QStringLiteral("Show")}, {}};
+    for (const MenuEntry &entry : std::as_const(m_entries))
+        menu.append({entry.key, entry.text, entry.enabled});
+    if (!m_entries.isEmpty())
+        menu.append(TrayIcon::MenuItem{});
+    menu.append({QStringLiteral("exit"), QStringLiteral("Exit")});
+    m_facilities.tray->setMenu(menu);
+}
+
+void WindowsService::setMenuEntries(QList<MenuEntry> entries)
+{
+    m_entries = std::move(entries);
+    if (m_listening && m_facilities.tray)
+        fillTrayMenu();
+}
+
+void WindowsService::setEntryEnabled(const QString &key, bool enabled)
+{
+    for (MenuEntry &entry : m_entries) {
+        if (entry.key == key && entry.enabled != enabled) {
+            entry.enabled = enabled;
+            if (m_facilities.tray)
+                m_facilities.tray->setItemEnabled(key, enabled);
+        }
+    }
 }
 
 void WindowsService::attachWindow(QWindow *window)
@@ -208,52 +227,23 @@ void WindowsService::onWindowClose()
     minimizeToTray();
 }
 
-void WindowsService::setPlayerActions(std::function<void()> playPause, std::function<void()> stop)
-{
-    m_playPause = std::move(playPause);
-    m_stop = std::move(stop);
-}
-
-void WindowsService::setHasStation(bool hasStation)
-{
-    if (m_facilities.tray)
-        m_facilities.tray->setItemEnabled(QStringLiteral("play_pause"), hasStation);
-}
-
-void WindowsService::setSleepActions(std::function<void(int)> start, std::function<void()> cancel)
-{
-    m_sleepStart = std::move(start);
-    m_sleepCancel = std::move(cancel);
-}
-
-void WindowsService::setSleepActive(bool active)
-{
-    if (m_facilities.tray)
-        m_facilities.tray->setItemEnabled(QStringLiteral("sleep_cancel"), active);
-}
-
 void WindowsService::onTrayMenuItemClick(const QString &key)
 {
-    if (key == QLatin1String("sleep_cancel")) {
-        if (m_sleepCancel)
-            m_sleepCancel();
-        return;
-    }
-    if (key.startsWith(QLatin1String("sleep_"))) {
-        bool ok = false;
-        const int minutes = key.mid(6).toInt(&ok);
-        if (ok && m_sleepStart)
-            m_sleepStart(minutes);
-        return;
-    }
-    if (key == QLatin1String("show"))
+    if (key == QLatin1String("show")) {
         showWindow();
-    else if (key == QLatin1String("play_pause") && m_playPause)
-        m_playPause();
-    else if (key == QLatin1String("stop") && m_stop)
-        m_stop();
-    else if (key == QLatin1String("exit"))
+        return;
+    }
+    if (key == QLatin1String("exit")) {
         exitApp();
+        return;
+    }
+    for (const MenuEntry &entry : std::as_const(m_entries)) {
+        if (entry.key == key) {
+            if (entry.enabled && entry.action)
+                entry.action();
+            return;
+        }
+    }
 }
 
 QCoro::Task<> WindowsService::exitApp()

@@ -65,14 +65,20 @@ public:
 
     // Run by the exit path before the service is disposed (media controls).
     std::function<QCoro::Task<>()> exitCleanup;
-    // The tray's Play/Pause and Stop; the composition root wires the player.
-    void setPlayerActions(std::function<void()> playPause, std::function<void()> stop);
-    // Play/Pause means nothing until a station has been chosen.
-    void setHasStation(bool hasStation);
-    // The tray's sleep timer: start for so many minutes, or cancel.
-    void setSleepActions(std::function<void(int)> start, std::function<void()> cancel);
-    // Cancel is offered only while a timer runs.
-    void setSleepActive(bool active);
+
+    // One entry of the tray menu; an entry without a key is a separator.
+    struct MenuEntry
+    {
+        QString key;
+        QString text;
+        std::function<void()> action;
+        bool enabled = true;
+    };
+    // The entries between the service's own Show and Exit, in order; the
+    // composition root fills them. Replaces those given before.
+    void setMenuEntries(QList<MenuEntry> entries);
+    // Whether an entry may be chosen now (Play/Pause only with a station).
+    void setEntryEnabled(const QString &key, bool enabled);
 
     // The tray icon candidates, in the order they are tried.
     [[nodiscard]] QStringList iconCandidates() const;
@@ -82,6 +88,7 @@ protected:
 
 private:
     void setUpTray();
+    void fillTrayMenu();
     void onWindowClose();
     [[nodiscard]] bool trayAvailable() const;
 
@@ -92,8 +99,5 @@ private:
     bool m_listening = false;
     bool m_preventClose = false;
     bool m_minimizeToTray = false;
-    std::function<void()> m_playPause;
-    std::function<void()> m_stop;
-    std::function<void(int)> m_sleepStart;
-    std::function<void()> m_sleepCancel;
+    QList<MenuEntry> m_entries;
 };

@@ -31,12 +31,17 @@ class SleepTimer : public QObject
     Q_PROPERTY(bool active READ isActive NOTIFY changed)
     Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY changed)
     Q_PROPERTY(int minutes READ minutes NOTIFY changed)
+    Q_PROPERTY(QList<int> choices READ choices CONSTANT)
 
 public:
     using Actions = SleepTimerActions;
     using Timings = SleepTimerTimings;
 
     explicit SleepTimer(Actions actions, Timings timings = {}, QObject *parent = nullptr);
+
+    // The lengths offered wherever the timer is set (the player's menu, the
+    // tray's), in minutes, in the order shown.
+    [[nodiscard]] static QList<int> choices() { return {15, 30, 45, 60, 90}; }
 
     // Starts (or restarts) the timer for 1 to 600 minutes; others are ignored.
     Q_INVOKABLE void start(int minutes);

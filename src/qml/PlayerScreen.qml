@@ -80,12 +80,17 @@ Page {
 
                     objectName: "sleepMenu"
                     y: sleepButton.height
-                    // Written out rather than repeated, so that they keep their order.
-                    SleepChoice { minutes: 15 }
-                    SleepChoice { minutes: 30 }
-                    SleepChoice { minutes: 45 }
-                    SleepChoice { minutes: 60 }
-                    SleepChoice { minutes: 90 }
+                    // The timer's own list, the one the tray offers too,
+                    // ahead of Cancel.
+                    Instantiator {
+                        model: App.sleepTimer.choices
+                        delegate: SleepChoice {
+                            required property int modelData
+                            minutes: modelData
+                        }
+                        onObjectAdded: (index, object) => sleepMenu.insertItem(index, object)
+                        onObjectRemoved: (index, object) => sleepMenu.removeItem(object)
+                    }
                     MenuItem {
                         objectName: "sleepCancel"
                         text: "Cancel timer"

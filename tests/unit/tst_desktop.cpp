@@ -1,8 +1,11 @@
+#include "app/providerscope.h"
 #include "desktop/linux/xdgautostart.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
 #include "desktop/windowsservice.h"
+#include "fakeplayer.h"
 #include "logcapture.h"
+#include "scriptedserver.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -304,6 +307,9 @@ void DesktopTest::trayIsSetUpWithItsMenu()
     auto service = makeService();
     LogCapture log;
     QCoro::waitFor(service->init());
+    // The composition root fills the menu between the service's own Show and Exit.
+    ProviderScope scope(ApiConfig("http://127.0.0.1:9"), {.preferencesPath = m_dir.filePath("preferences.json"),
+                                                             .windows = service.get()});
 
     QCOMPARE(log.lines(), (QStringList{"[WindowsService] Found tray icon at: " + icon.fileName(),
                                        "[WindowsService] Initialized successfully"}));
@@ -330,7 +336,8 @@ void DesktopTest::noIconFileStillGivesMenuAndTooltip()
     QCoro::waitFor(service->init());
     QCOMPARE(log.linesStartingWith("[WindowsService] Could not set tray icon: ").size(), 1);
     QCOMPARE(m_tray->toolTip, "Tavuro Radio");
-    QCOMPARE(m_tray->menu.size(), 13);
+    // The service's own entries; the composition root adds the rest.
+    QCOMPARE(m_tray->menu.size(), 3);
     QVERIFY(service->isInitialized());
 }
 
@@ -393,28 +400,47 @@ void DesktopTest::minimiseHidesToTrayWhenAsked()
 
 void DesktopTest::trayDrivesThePlayer()
 {
+    ScriptedServer server;
+    server.answerJson("/api/radio/stations/7", R"({"data":{"id":7,"name":"Seven","url":"u"}})");
     auto service = makeService();
     QCoro::waitFor(service->init());
-    QStringList calls;
-    service->setPlayerActions([&calls] { calls << "toggle"; }, [&calls] { calls << "stop"; });
+    FakePlayer *player = nullptr;
+    ProviderScope scope(ApiConfig(server.baseUrl()),
+        {.preferencesPath = m_dir.filePath("preferences.json"),
+         .windows = service.get(),
+         .makePlayer = [&player] {
+             auto made = std::make_unique<FakePlayer>();
+             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
+             made->reportOnPlay = true;
+             player = made.get();
+             return made;
+         }});
+
+    // Play/Pause means nothing until a station has been chosen.
     QVERIFY(!m_tray->enabled("play_pause"));
-    service->setHasStation(true);
-    QVERIFY(m_tray->enabled("play_pause"));
+    RadioStation seven;
+    seven.stationId = 7;
+    seven.url = "http://127.0.0.1:9/7";
+    QCoro::waitFor(scope.player()->play(seven));
+    QTRY_VERIFY(m_tray->enabled("play_pause"));
+    QTRY_COMPARE(scope.player()->state().playbackState, PlaybackState::playing);
+    player->calls.clear();
     m_tray->click("play_pause");
+    QTRY_COMPARE(player->calls, QStringList{"pause"});
     m_tray->click("stop");
+    QTRY_COMPARE(player->calls, (QStringList{"pause", "stop"}));
     m_tray->click("unknown");
-    QCOMPARE(calls, (QStringList{"toggle", "stop"}));
 
     // The sleep timer: each choice starts it; Cancel only while it runs.
-    service->setSleepActions([&calls](int minutes) { calls << QStringLiteral("sleep %1").arg(minutes); },
-        [&calls] { calls << "cancel"; });
     QVERIFY(!m_tray->enabled("sleep_cancel"));
+    m_tray->click("sleep_cancel"); // not offered: nothing happens
     m_tray->click("sleep_45");
-    service->setSleepActive(true);
+    QVERIFY(scope.sleepTimer()->isActive());
+    QCOMPARE(scope.sleepTimer()->minutes(), 45);
     QVERIFY(m_tray->enabled("sleep_cancel"));
     m_tray->click("sleep_cancel");
-    m_tray->click("sleep_x");
-    QCOMPARE(calls, (QStringList{"toggle", "stop", "sleep 45", "cancel"}));
+    QVERIFY(!scope.sleepTimer()->isActive());
+    QVERIFY(!m_tray->enabled("sleep_cancel"));
 }
 
 void DesktopTest::exitPathRunsInOrderAndEndsWithZero()
