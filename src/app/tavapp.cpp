@@ -1,4 +1,5 @@
 #include "tavapp.h"
+#include "applog.h"
 
 #include "desktop/appidentity.h"
 #include "desktop/mediacontrolsservice.h"
@@ -81,9 +82,9 @@ int run(int argc, char *argv[])
     mediaNotificationService = media;
     QCoro::waitFor(media->init());
     windows->exitCleanup = [media]() -> QCoro::Task<> {
-        qInfo().noquote() << QStringLiteral("[Main] Running exit cleanup...");
+        qCInfo(lcApp).noquote() << QStringLiteral("[Main] Running exit cleanup...");
         co_await media->dispose();
-        qInfo().noquote() << QStringLiteral("[Main] Exit cleanup complete");
+        qCInfo(lcApp).noquote() << QStringLiteral("[Main] Exit cleanup complete");
     };
 
     // The scope wires the desktop to the player and the sleep timer.
@@ -92,7 +93,7 @@ int run(int argc, char *argv[])
         .mediaControls = media,
         .sleepTimings = SleepTimer::fromEnvironment()};
     ProviderScope scope(config, std::move(options));
-    qInfo().noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
+    qCInfo(lcApp).noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
     QCoro::Qml::registerTypes();
     QQmlApplicationEngine engine;

@@ -1,4 +1,5 @@
 #include "ownstationscontroller.h"
+#include "browsinglog.h"
 
 #include "core/atomicfile.h"
 #include "core/streamaddress.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-void logLine(const QString &text)
-{
-    qInfo().noquote() << QStringLiteral("[OwnStations] ") + text;
-}
+const LogTag logLine(lcBrowsing, "OwnStations");
 
 QString count(qsizetype n, const QString &one, const QString &many)
 {

@@ -8,8 +8,6 @@
 
 #include <QNetworkAccessManager>
 
-Q_LOGGING_CATEGORY(lcCatalogue, "tavuro.catalogue")
-
 namespace {
 
 QString stationPath(qint64 id)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLoggingCategory>
+#include "core/logtag.h"
 
 // Console lines of the catalogue client ("[API] ", "[RadioMetadata] ").
-Q_DECLARE_LOGGING_CATEGORY(lcCatalogue)
+TAVURO_LOG_CATEGORY(lcCatalogue, "tavuro.catalogue")

@@ -1,4 +1,5 @@
 #include "mediacontrolsservice.h"
+#include "desktoplog.h"
 
 #include "catalogue/apiconfig.h"
 
@@ -6,10 +7,7 @@
 
 namespace {
 
-void log(const QString &line)
-{
-    qInfo().noquote() << QStringLiteral("[WindowsMediaNotification] ") + line;
-}
+const LogTag logLine(lcDesktop, "WindowsMediaNotification");
 
 } // namespace
 
@@ -46,9 +44,9 @@ QCoro::Task<> MediaControlsService::init()
                 m_onQuit();
         });
         m_ready = true;
-        log(QStringLiteral("SMTC initialized"));
+        logLine(QStringLiteral("SMTC initialized"));
     } catch (const std::exception &error) {
-        log(QStringLiteral("Error initializing SMTC: ") + QString::fromUtf8(error.what()));
+        logLine(QStringLiteral("Error initializing SMTC: ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -88,7 +86,7 @@ void MediaControlsService::updatePlaybackState(bool playing)
     try {
         m_backend->setPlaying(playing);
     } catch (const std::exception &error) {
-        log(QStringLiteral("Error updating playback state: ") + QString::fromUtf8(error.what()));
+        logLine(QStringLiteral("Error updating playback state: ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -144,17 +142,17 @@ void MediaControlsService::refresh()
         return;
     try {
         const MediaControlsBackend::Display display = displayFor(*m_station, m_metadata);
-        log(QStringLiteral("Thumbnail URL: ") + display.thumbnail);
+        logLine(QStringLiteral("Thumbnail URL: ") + display.thumbnail);
         m_backend->show(display);
-        log(QStringLiteral("Updated: ") + display.artist + QStringLiteral(" - ") + display.title);
+        logLine(QStringLiteral("Updated: ") + display.artist + QStringLiteral(" - ") + display.title);
     } catch (const std::exception &error) {
-        log(QStringLiteral("Error updating metadata: ") + QString::fromUtf8(error.what()));
+        logLine(QStringLiteral("Error updating metadata: ") + QString::fromUtf8(error.what()));
     }
 }
 
 QCoro::Task<> MediaControlsService::dispose()
 {
-    log(QStringLiteral("Disposing SMTC..."));
+    logLine(QStringLiteral("Disposing SMTC..."));
     setPlayHandler({});
     setPauseHandler({});
     setStopHandler({});
@@ -165,8 +163,8 @@ QCoro::Task<> MediaControlsService::dispose()
             m_ready = false;
         }
         co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-        log(QStringLiteral("SMTC disposed successfully"));
+        logLine(QStringLiteral("SMTC disposed successfully"));
     } catch (const std::exception &error) {
-        log(QStringLiteral("Error disposing SMTC: ") + QString::fromUtf8(error.what()));
+        logLine(QStringLiteral("Error disposing SMTC: ") + QString::fromUtf8(error.what()));
     }
 }

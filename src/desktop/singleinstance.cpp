@@ -1,4 +1,5 @@
 #include "singleinstance.h"
+#include "desktoplog.h"
 
 #include "core/logtext.h"
 
@@ -15,10 +16,7 @@
 
 namespace {
 
-void log(const QString &line)
-{
-    qInfo().noquote() << QStringLiteral("[Main] ") + line;
-}
+const LogTag logLine(lcDesktop, "Main");
 
 constexpr int ConnectMs = 500;
 // A first copy that is alive takes a message at once; this bounds how long a
@@ -81,7 +79,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
         if (m_lock.error() != QLockFile::LockFailedError) {
             // No claim can be made here (no folder, no rights): run rather
             // than refuse to start at all, and say so.
-            qWarning().noquote() << QStringLiteral("[Main] Could not take %1; running without it").arg(m_lockPath);
+            logLine.warning(QStringLiteral("Could not take %1; running without it").arg(m_lockPath));
             break;
         }
         // Another copy holds the claim: running, or starting and not yet
@@ -89,7 +87,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
         if (sendToRunning(arguments))
             return Role::Later;
         if (waited.elapsed() > handOverTimeout.count()) {
-            qWarning().noquote() << QStringLiteral("[Main] The running copy does not answer; ending this start");
+            logLine.warning(QStringLiteral("The running copy does not answer; ending this start"));
             return Role::Later;
         }
         QThread::msleep(50);
@@ -103,7 +101,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
         if (m_server.listen(m_serverName))
             return Role::First;
     }
-    qWarning().noquote() << QStringLiteral("[Main] Could not listen for other starts: ") + m_server.errorString();
+    logLine.warning(QStringLiteral("Could not listen for other starts: ") + m_server.errorString());
     return Role::First;
 }
 
@@ -140,12 +138,12 @@ void SingleInstance::accept()
             deadline->stop();
             if (complete) {
                 if (const std::optional<QStringList> arguments = argumentsIn(connection->bytes)) {
-                    log(QStringLiteral("Another start handed over its arguments: ")
+                    logLine(QStringLiteral("Another start handed over its arguments: ")
                         + LogText::brief(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*arguments))
                                                                    .toJson(QJsonDocument::Compact))));
                     Q_EMIT handedOver(*arguments);
                 } else {
-                    log(QStringLiteral("Ignored a message from another start that is not a list of arguments"));
+                    logLine(QStringLiteral("Ignored a message from another start that is not a list of arguments"));
                 }
             }
             socket->abort();
@@ -158,12 +156,12 @@ void SingleInstance::accept()
         };
         deadline->setSingleShot(true);
         connect(deadline, &QTimer::timeout, this, [finish] {
-            log(QStringLiteral("Dropped another start that said nothing in time"));
+            logLine(QStringLiteral("Dropped another start that said nothing in time"));
             finish(false);
         });
         connect(socket, &QLocalSocket::readyRead, this, [take, finish] {
             if (!take()) {
-                log(QStringLiteral("Ignored an oversized message from another start"));
+                logLine(QStringLiteral("Ignored an oversized message from another start"));
                 finish(false);
             }
         });

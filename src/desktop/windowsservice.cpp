@@ -1,4 +1,5 @@
 #include "windowsservice.h"
+#include "desktoplog.h"
 
 #include "darkframe.h"
 #include "qttrayicon.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-void log(const QString &line)
-{
-    qInfo().noquote() << QStringLiteral("[WindowsService] ") + line;
-}
+const LogTag logLine(lcDesktop, "WindowsService");
 
 const QString AppName = QStringLiteral("Tavuro Radio");
 // Where the installed program keeps its assets, beside the executable.
@@ -74,9 +72,9 @@ QCoro::Task<> WindowsService::init()
         if (!m_facilities.launchAtLogin)
             throw std::runtime_error("no launch-at-login facility");
         m_initialized = true;
-        log(QStringLiteral("Initialized successfully"));
+        logLine(QStringLiteral("Initialized successfully"));
     } catch (const std::exception &error) {
-        log(QStringLiteral("Failed to initialize: ") + QString::fromUtf8(error.what()));
+        logLine(QStringLiteral("Failed to initialize: ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -84,7 +82,7 @@ void WindowsService::setUpTray()
 {
     TrayIcon *tray = m_facilities.tray.get();
     if (!tray) {
-        log(QStringLiteral("Failed to initialize system tray: no tray facility"));
+        logLine(QStringLiteral("Failed to initialize system tray: no tray facility"));
         return;
     }
     connect(tray, &TrayIcon::activated, this, [this] { showWindow(); });
@@ -93,13 +91,13 @@ void WindowsService::setUpTray()
     QString icon = QStringLiteral("windows/runner/resources/app_icon.ico");
     for (const QString &candidate : iconCandidates()) {
         if (QFileInfo::exists(candidate)) {
-            log(QStringLiteral("Found tray icon at: ") + candidate);
+            logLine(QStringLiteral("Found tray icon at: ") + candidate);
             icon = candidate;
             break;
         }
     }
     if (!tray->setIcon(icon))
-        log(QStringLiteral("Could not set tray icon: %1 is not a picture").arg(icon));
+        logLine(QStringLiteral("Could not set tray icon: %1 is not a picture").arg(icon));
     tray->setToolTip(AppName);
     fillTrayMenu();
     tray->show();
@@ -248,15 +246,15 @@ void WindowsService::onTrayMenuItemClick(const QString &key)
 
 QCoro::Task<> WindowsService::exitApp()
 {
-    log(QStringLiteral("Starting clean exit..."));
+    logLine(QStringLiteral("Starting clean exit..."));
     try {
         if (exitCleanup)
             co_await exitCleanup();
         dispose();
         co_await QCoro::sleepFor(m_facilities.exitDelay);
-        log(QStringLiteral("Clean exit complete"));
+        logLine(QStringLiteral("Clean exit complete"));
     } catch (const std::exception &error) {
-        log(QStringLiteral("Error during exit cleanup: ") + QString::fromUtf8(error.what()));
+        logLine(QStringLiteral("Error during exit cleanup: ") + QString::fromUtf8(error.what()));
     }
     if (m_facilities.exit)
         m_facilities.exit(0);
@@ -266,12 +264,12 @@ void WindowsService::dispose()
 {
     if (!m_initialized)
         return;
-    log(QStringLiteral("Disposing..."));
+    logLine(QStringLiteral("Disposing..."));
     m_listening = false;
     if (m_facilities.tray) {
         m_facilities.tray->disconnect(this);
         m_facilities.tray->remove();
     }
     m_initialized = false;
-    log(QStringLiteral("Disposed successfully"));
+    logLine(QStringLiteral("Disposed successfully"));
 }

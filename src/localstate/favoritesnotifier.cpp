@@ -1,13 +1,11 @@
 #include "favoritesnotifier.h"
+#include "localstatelog.h"
 
 #include <QPointer>
 
 namespace {
 
-void logLine(const QString &text)
-{
-    qInfo().noquote() << QStringLiteral("[Favorites] ") + text;
-}
+const LogTag logLine(lcLocalState, "Favorites");
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "favoritesservice.h"
+#include "localstatelog.h"
 
 #include "preferencekeys.h"
 #include "preferencesformat.h"
@@ -25,7 +26,7 @@ void FavoritesService::loadFavorites()
     // Whatever stands there that cannot be read is kept aside by the store
     // before the next save replaces it.
     auto unreadable = [this, &key](const QString &why) {
-        qInfo().noquote() << QStringLiteral("[FavoritesService] Error loading favorites: ") + why;
+        qCInfo(lcLocalState).noquote() << QStringLiteral("[FavoritesService] Error loading favorites: ") + why;
         m_store->markUnreadable(key, why);
         m_ids.clear();
     };
@@ -72,7 +73,7 @@ QString FavoritesService::idListText(const QList<qint64> &ids)
 QCoro::Task<> FavoritesService::saveFavorites()
 {
     if (m_storeOpen && !co_await m_store->setString(PreferenceKeys::favorites, storedText(m_ids))) {
-        qInfo().noquote() << QStringLiteral("[FavoritesService] Error saving favorites: could not write ")
+        qCInfo(lcLocalState).noquote() << QStringLiteral("[FavoritesService] Error saving favorites: could not write ")
                 + m_store->filePath();
         co_return;
     }

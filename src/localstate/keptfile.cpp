@@ -1,4 +1,5 @@
 #include "keptfile.h"
+#include "localstatelog.h"
 
 #include "core/atomicfile.h"
 #include "core/saveproblems.h"
@@ -22,7 +23,7 @@ KeptFile::KeptFile(QString filePath, QString logPrefix, QString emptyState, QStr
 
 void KeptFile::log(const QString &text) const
 {
-    qInfo().noquote() << m_logPrefix + text;
+    qCInfo(lcLocalState).noquote() << m_logPrefix + text;
 }
 
 std::optional<QByteArray> KeptFile::read(qint64 maxBytes)

@@ -1,4 +1,5 @@
 #include "ownstations.h"
+#include "localstatelog.h"
 
 #include "catalogue/jsonfields.h"
 #include "core/streamaddress.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-void logLine(const QString &text)
-{
-    qInfo().noquote() << QStringLiteral("[OwnStations] ") + text;
-}
+const LogTag logLine(lcLocalState, "OwnStations");
 
 } // namespace
 

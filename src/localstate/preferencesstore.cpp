@@ -1,4 +1,5 @@
 #include "preferencesstore.h"
+#include "localstatelog.h"
 
 #include "preferencekeys.h"
 #include "preferencesformat.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-void logLine(const QString &text)
-{
-    qInfo().noquote() << QStringLiteral("[Preferences] ") + text;
-}
+const LogTag logLine(lcLocalState, "Preferences");
 
 QString asideName(const QString &filePath)
 {

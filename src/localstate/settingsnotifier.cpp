@@ -1,4 +1,5 @@
 #include "settingsnotifier.h"
+#include "localstatelog.h"
 
 SettingsNotifier::SettingsNotifier(SettingsService *service, WindowControls *window, QObject *parent)
     : StateNotifier<AppSettings>({}, parent)
@@ -34,7 +35,7 @@ QCoro::Task<> SettingsNotifier::apply(QString name, QVariant value)
             co_await m_window->setAutostart(value.toBool());
         } catch (const std::exception &error) {
             // The switch keeps its new position; the entry could not follow it.
-            qWarning().noquote() << QStringLiteral("[Settings] Could not change launch at login: ")
+            qCWarning(lcLocalState).noquote() << QStringLiteral("[Settings] Could not change launch at login: ")
                     + QString::fromUtf8(error.what());
         }
     } else if (name == QLatin1String("minimizeToTray")) {

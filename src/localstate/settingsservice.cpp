@@ -1,4 +1,5 @@
 #include "settingsservice.h"
+#include "localstatelog.h"
 
 #include "preferencekeys.h"
 #include "settingstable.h"
@@ -20,7 +21,7 @@ template <typename T>
 std::optional<T> checked(PreferencesStore &store, const SettingField &field, std::optional<T> value)
 {
     if (!value && !field.readOnly && store.contains(field.key)) {
-        qInfo().noquote()
+        qCInfo(lcLocalState).noquote()
             << QStringLiteral("[SettingsService] Ignoring %1: the stored value has the wrong type").arg(field.key);
         store.markUnreadable(field.key, QStringLiteral("the stored value has the wrong type"));
     }
@@ -108,7 +109,7 @@ QCoro::Task<> SettingsService::set(QString name, QVariant value)
 {
     const SettingField *field = SettingsTable::find(name);
     if (!field || field->readOnly) {
-        qWarning().noquote() << QStringLiteral("[SettingsService] No setting named %1 can be changed").arg(name);
+        qCWarning(lcLocalState).noquote() << QStringLiteral("[SettingsService] No setting named %1 can be changed").arg(name);
         co_return;
     }
     AppSettings next = m_settings;

@@ -1,4 +1,5 @@
 #include "songhistory.h"
+#include "localstatelog.h"
 
 #include "catalogue/jsonfields.h"
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-void logLine(const QString &text)
-{
-    qInfo().noquote() << QStringLiteral("[History] ") + text;
-}
+const LogTag logLine(lcLocalState, "History");
 
 QString bounded(const QString &text)
 {

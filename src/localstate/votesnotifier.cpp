@@ -1,4 +1,5 @@
 #include "votesnotifier.h"
+#include "localstatelog.h"
 
 #include "preferencekeys.h"
 #include "preferencesformat.h"
@@ -23,7 +24,7 @@ QCoro::Task<> VotesNotifier::loadVotedStations()
     // What cannot be read is kept aside by the store before the next save.
     if (!stored && m_store->contains(key)) {
         const QString why = QStringLiteral("the stored value is not a list of strings");
-        qInfo().noquote() << QStringLiteral("[VotesProvider] Error loading voted stations: ") + why;
+        qCInfo(lcLocalState).noquote() << QStringLiteral("[VotesProvider] Error loading voted stations: ") + why;
         m_store->markUnreadable(key, why);
     }
     int dropped = 0;
@@ -68,6 +69,6 @@ QCoro::Task<> VotesNotifier::saveVotedStations()
     for (qint64 id : ids)
         texts.append(QString::number(id));
     if (!co_await m_store->setStringList(PreferenceKeys::votedStations, texts))
-        qInfo().noquote() << QStringLiteral("[VotesProvider] Error saving voted stations: could not write ")
+        qCInfo(lcLocalState).noquote() << QStringLiteral("[VotesProvider] Error saving voted stations: could not write ")
                 + m_store->filePath();
 }

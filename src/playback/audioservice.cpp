@@ -8,14 +8,9 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcPlayback, "tavuro.playback")
-
 namespace {
 
-void log(const QString &line)
-{
-    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] ") + line;
-}
+const LogTag logLine(lcPlayback, "AudioService");
 
 QString boolText(bool value)
 {
@@ -120,31 +115,31 @@ QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint6
     updateState(PlaybackState::loading);
 
     const QString address = station.streamUrl();
-    log(QStringLiteral("Playing: %1 (attempt %2)").arg(LogText::brief(address)).arg(n));
+    logLine(QStringLiteral("Playing: %1 (attempt %2)").arg(LogText::brief(address)).arg(n));
 
     std::optional<QString> failure;
     try {
         co_await m_player->stop();
         if (!self || superseded(request))
             co_return;
-        log(QStringLiteral("Stopped previous playback"));
+        logLine(QStringLiteral("Stopped previous playback"));
         co_await m_player->setSource(address);
         if (!self || superseded(request))
             co_return;
-        log(QStringLiteral("URL set, calling play()..."));
+        logLine(QStringLiteral("URL set, calling play()..."));
         co_await m_player->play();
         if (!self || superseded(request))
             co_return;
-        log(QStringLiteral("play() called, waiting for stream..."));
+        logLine(QStringLiteral("play() called, waiting for stream..."));
 
         for (int i = 0; i < m_timings.checks && !failure; ++i) {
             co_await sleep(m_timings.checkInterval);
             if (!self || superseded(request))
                 co_return;
             const StreamPlayerState s = m_player->currentState();
-            log(QStringLiteral("Check %1: processing=%2, playing=%3").arg(i).arg(processingPhaseName(s.phase), boolText(s.playing)));
+            logLine(QStringLiteral("Check %1: processing=%2, playing=%3").arg(i).arg(processingPhaseName(s.phase), boolText(s.playing)));
             if (s.phase == ProcessingPhase::ready && s.playing) {
-                log(QStringLiteral("Playback started successfully"));
+                logLine(QStringLiteral("Playback started successfully"));
                 co_return;
             }
             if (s.phase == ProcessingPhase::idle && !s.playing && i > 2)
@@ -158,9 +153,9 @@ QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint6
     if (!self || superseded(request) || !failure)
         co_return;
 
-    log(QStringLiteral("Error (attempt %1): %2").arg(n).arg(*failure));
+    logLine(QStringLiteral("Error (attempt %1): %2").arg(n).arg(*failure));
     if (retryCount < m_timings.maxRetries) {
-        log(QStringLiteral("Retrying... (%1/%2)").arg(n).arg(m_timings.maxRetries));
+        logLine(QStringLiteral("Retrying... (%1/%2)").arg(n).arg(m_timings.maxRetries));
         co_await sleep(m_timings.retryDelay);
         if (!self || superseded(request))
             co_return;
@@ -169,7 +164,7 @@ QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint6
     }
     fail(QStringLiteral("Failed to play station: ") + *failure);
     updateState(PlaybackState::error);
-    log(QStringLiteral("All retries failed: ") + *failure);
+    logLine(QStringLiteral("All retries failed: ") + *failure);
 }
 
 QCoro::Task<> AudioService::pause()

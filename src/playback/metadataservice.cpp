@@ -8,10 +8,7 @@
 
 namespace {
 
-void log(const QString &line)
-{
-    qCInfo(lcPlayback).noquote() << QStringLiteral("[MetadataService] ") + line;
-}
+const LogTag logLine(lcPlayback, "MetadataService");
 
 } // namespace
 
@@ -24,9 +21,9 @@ MetadataService::MetadataService(ApiService *api, std::chrono::milliseconds poll
 
 void MetadataService::startPolling(qint64 stationId)
 {
-    log(QStringLiteral("startPolling called for station: %1").arg(stationId));
+    logLine(QStringLiteral("startPolling called for station: %1").arg(stationId));
     if ((m_polling || RadioStation::isOwnId(stationId)) && m_stationId == stationId) {
-        log(QStringLiteral("Already polling this station, skipping"));
+        logLine(QStringLiteral("Already polling this station, skipping"));
         return;
     }
     stopPolling();
@@ -34,11 +31,11 @@ void MetadataService::startPolling(qint64 stationId)
     if (RadioStation::isOwnId(stationId)) {
         // A station of the listener's own is unknown to the catalogue: its
         // titles come from the stream alone.
-        log(QStringLiteral("Station %1 is the listener's own: titles from the stream only").arg(stationId));
+        logLine(QStringLiteral("Station %1 is the listener's own: titles from the stream only").arg(stationId));
         return;
     }
     m_polling = true;
-    log(QStringLiteral("Starting metadata polling every %1s").arg(m_pollInterval.count() / 1000.0));
+    logLine(QStringLiteral("Starting metadata polling every %1s").arg(m_pollInterval.count() / 1000.0));
     fetchMetadata();
     m_timer = new QTimer(this);
     m_timer->setInterval(m_pollInterval);
@@ -92,7 +89,7 @@ void MetadataService::setStreamTitle(qint64 stationId, const QString &raw)
         return;
     m_current = now;
     if (m_stream && m_current == m_stream)
-        log(QStringLiteral("Stream title: ") + LogText::brief(m_stream->nowPlayingText()));
+        logLine(QStringLiteral("Stream title: ") + LogText::brief(m_stream->nowPlayingText()));
     Q_EMIT metadataChanged(m_current);
 }
 
@@ -102,7 +99,7 @@ QCoro::Task<> MetadataService::fetchMetadata()
         co_return;
     const qint64 stationId = *m_stationId;
     QPointer<MetadataService> self(this);
-    log(QStringLiteral("Fetching metadata for station %1").arg(stationId));
+    logLine(QStringLiteral("Fetching metadata for station %1").arg(stationId));
     const ApiResponse<RadioMetadata> response = co_await m_api->getNowPlaying(stationId);
     // An answer for a station no longer polled (the listener moved on or
     // stopped) would show the wrong station's track: it is dropped.
@@ -111,10 +108,10 @@ QCoro::Task<> MetadataService::fetchMetadata()
     if (response.ok()) {
         m_server = response.data;
         m_current = shown();
-        log(QStringLiteral("Got metadata: ") + LogText::brief(m_server->nowPlayingText()));
+        logLine(QStringLiteral("Got metadata: ") + LogText::brief(m_server->nowPlayingText()));
         Q_EMIT metadataChanged(m_current);
     } else {
-        log(QStringLiteral("No metadata: ") + response.error.value_or(QStringLiteral("null")));
+        logLine(QStringLiteral("No metadata: ") + response.error.value_or(QStringLiteral("null")));
         // Without an answer the stream's own title is the better one; with
         // no stream title the last record stays, as it always has.
         if (m_stream && m_current != m_stream) {

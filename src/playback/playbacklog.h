@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLoggingCategory>
+#include "core/logtag.h"
 
 // Console lines of playback ("[AudioService] ", "[MetadataService] ", ...).
-Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
+TAVURO_LOG_CATEGORY(lcPlayback, "tavuro.playback")

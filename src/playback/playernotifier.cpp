@@ -1,4 +1,5 @@
 #include "playernotifier.h"
+#include "playbacklog.h"
 
 #include "desktop/medianotificationservice.h"
 
@@ -114,7 +115,7 @@ QCoro::Task<> PlayerNotifier::loadSavedVolume()
     const AppSettings settings = m_settings->settings();
     m_preMuteVolume = settings.preMuteVolume;
     co_await m_audio->setVolume(settings.volume);
-    qInfo().noquote() << QStringLiteral("[PlayerNotifier] Loaded saved volume: %1, preMuteVolume: %2")
+    qCInfo(lcPlayback).noquote() << QStringLiteral("[PlayerNotifier] Loaded saved volume: %1, preMuteVolume: %2")
                              .arg(volumeText(settings.volume), volumeText(m_preMuteVolume));
 }
 
@@ -188,5 +189,5 @@ QCoro::Task<> PlayerNotifier::toggleMute()
 
 void PlayerNotifier::setNavigationCallbacks(std::function<void()> /*next*/, std::function<void()> /*previous*/)
 {
-    qInfo().noquote() << QStringLiteral("[PlayerNotifier] Navigation callbacks registered");
+    qCInfo(lcPlayback).noquote() << QStringLiteral("[PlayerNotifier] Navigation callbacks registered");
 }

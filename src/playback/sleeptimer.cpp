@@ -1,4 +1,5 @@
 #include "sleeptimer.h"
+#include "playbacklog.h"
 
 #include <QDebug>
 #include <QtGlobal>
@@ -11,10 +12,7 @@ namespace {
 constexpr std::chrono::milliseconds TickInterval{1000};
 constexpr std::chrono::milliseconds FadeStep{200};
 
-void log(const QString &line)
-{
-    qInfo().noquote() << QStringLiteral("[SleepTimer] ") + line;
-}
+const LogTag logLine(lcPlayback, "SleepTimer");
 
 } // namespace
 
@@ -50,7 +48,7 @@ void SleepTimer::start(int minutes)
     m_lastAnnounced = -1;
     m_clock.start();
     m_ticker.start(TickInterval);
-    log(QStringLiteral("Playback stops in %1 minutes").arg(minutes));
+    logLine(QStringLiteral("Playback stops in %1 minutes").arg(minutes));
     tick();
 }
 
@@ -63,7 +61,7 @@ void SleepTimer::cancel()
         restoreVolume();
     m_active = false;
     m_fading = false;
-    log(QStringLiteral("Cancelled"));
+    logLine(QStringLiteral("Cancelled"));
     Q_EMIT changed();
 }
 
@@ -118,7 +116,7 @@ void SleepTimer::finish()
     restoreVolume();
     m_active = false;
     m_fading = false;
-    log(QStringLiteral("Time is up; playback stopped"));
+    logLine(QStringLiteral("Time is up; playback stopped"));
     Q_EMIT changed();
     Q_EMIT finished();
 }

@@ -1,4 +1,5 @@
 #include "appbridge.h"
+#include "uilog.h"
 
 #include "catalogue/apiservice.h"
 #include "core/saveproblems.h"
@@ -264,5 +265,5 @@ bool AppBridge::openWebsite() const
 
 void AppBridge::log(const QString &line) const
 {
-    qInfo().noquote() << line;
+    qCInfo(lcUi).noquote() << line;
 }
