@@ -15,6 +15,10 @@ class MediaControlsBackend : public QObject
     Q_OBJECT
 
 public:
+    // The buttons the system may report; `other` for any it adds.
+    enum class Button { play, pause, playPause, stop, next, previous, other };
+    Q_ENUM(Button)
+
     struct Display
     {
         QString title;
@@ -35,8 +39,7 @@ public:
     virtual void stop() = 0;
 
 Q_SIGNALS:
-    // "play", "pause", "playpause", "stop", "next", "previous", ...
-    void buttonPressed(const QString &button);
+    void buttonPressed(MediaControlsBackend::Button button);
     void volumeRequested(double volume);
     void raiseRequested();
     void quitRequested();

@@ -50,16 +50,19 @@ QCoro::Task<> MediaControlsService::init()
     }
 }
 
-void MediaControlsService::onButton(const QString &button)
+void MediaControlsService::onButton(MediaControlsBackend::Button button)
 {
-    if (button == QLatin1String("play"))
-        play();
-    else if (button == QLatin1String("pause"))
-        pause();
-    else if (button == QLatin1String("stop"))
-        stop();
-    else if (button == QLatin1String("playpause"))
-        (m_playing ? pause() : play());
+    using Button = MediaControlsBackend::Button;
+    switch (button) {
+    case Button::play: play(); break;
+    case Button::pause: pause(); break;
+    case Button::stop: stop(); break;
+    case Button::playPause: m_playing ? pause() : play(); break;
+    // A radio has no next or previous station to go to.
+    case Button::next:
+    case Button::previous:
+    case Button::other: break;
+    }
 }
 
 void MediaControlsService::updateStation(const RadioStation &station)

@@ -47,7 +47,7 @@ public:
 
 private:
     void refresh();
-    void onButton(const QString &button);
+    void onButton(MediaControlsBackend::Button button);
 
     std::unique_ptr<MediaControlsBackend> m_backend;
     QString m_baseUrl;

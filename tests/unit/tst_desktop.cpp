@@ -583,13 +583,13 @@ void DesktopTest::mediaControlsFollowThePlayer()
     service.setStopHandler([&calls] { calls << "stop"; });
     double volume = -1;
     service.setVolumeHandler([&volume](double v) { volume = v; });
-    Q_EMIT fake->buttonPressed("play");
+    Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::play);
     service.updatePlaybackState(true);
-    Q_EMIT fake->buttonPressed("playpause");
+    Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::playPause);
     service.updatePlaybackState(false);
-    Q_EMIT fake->buttonPressed("playpause");
-    Q_EMIT fake->buttonPressed("next");
-    Q_EMIT fake->buttonPressed("stop");
+    Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::playPause);
+    Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::next);
+    Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::stop);
     Q_EMIT fake->volumeRequested(0.25);
     QCOMPARE(calls, (QStringList{"play", "pause", "play", "stop"}));
     QCOMPARE(fake->playing, (QList<bool>{true, false}));
@@ -598,7 +598,7 @@ void DesktopTest::mediaControlsFollowThePlayer()
     log.lines();
     QCoro::waitFor(service.dispose());
     QVERIFY(fake->stopped);
-    Q_EMIT fake->buttonPressed("play");
+    Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::play);
     QCOMPARE(calls.size(), 4);
 }
 

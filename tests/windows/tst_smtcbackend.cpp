@@ -264,20 +264,21 @@ private Q_SLOTS:
     void pressesReachTheEventLoop_data()
     {
         QTest::addColumn<SystemMediaTransportControlsButton>("button");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<MediaControlsBackend::Button>("reported");
         using B = SystemMediaTransportControlsButton;
-        QTest::newRow("play") << B::Play << "play";
-        QTest::newRow("pause") << B::Pause << "pause";
-        QTest::newRow("stop") << B::Stop << "stop";
-        QTest::newRow("next") << B::Next << "next";
-        QTest::newRow("previous") << B::Previous << "previous";
-        QTest::newRow("a button the service does not know") << B::ChannelUp << "other";
+        using R = MediaControlsBackend::Button;
+        QTest::newRow("play") << B::Play << R::play;
+        QTest::newRow("pause") << B::Pause << R::pause;
+        QTest::newRow("stop") << B::Stop << R::stop;
+        QTest::newRow("next") << B::Next << R::next;
+        QTest::newRow("previous") << B::Previous << R::previous;
+        QTest::newRow("a button the service does not know") << B::ChannelUp << R::other;
     }
 
     void pressesReachTheEventLoop()
     {
         QFETCH(SystemMediaTransportControlsButton, button);
-        QFETCH(QString, name);
+        QFETCH(MediaControlsBackend::Button, reported);
         m_backend->start();
         QThread *emittedOn = nullptr;
         connect(m_backend.get(), &MediaControlsBackend::buttonPressed, this,
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QSignalSpy pressed(m_backend.get(), &MediaControlsBackend::buttonPressed);
         m_controls->press(button);
         QTRY_COMPARE(pressed.count(), 1);
-        QCOMPARE(pressed.first().first().toString(), name);
+        QCOMPARE(pressed.first().first().value<MediaControlsBackend::Button>(), reported);
         QCOMPARE(emittedOn, thread());
     }
 

@@ -81,10 +81,10 @@ public:
     [[nodiscard]] bool no() const { return false; }
 
 public Q_SLOTS:
-    void Play() { Q_EMIT m_backend->buttonPressed(QStringLiteral("play")); }
-    void Pause() { Q_EMIT m_backend->buttonPressed(QStringLiteral("pause")); }
-    void PlayPause() { Q_EMIT m_backend->buttonPressed(QStringLiteral("playpause")); }
-    void Stop() { Q_EMIT m_backend->buttonPressed(QStringLiteral("stop")); }
+    void Play() { Q_EMIT m_backend->buttonPressed(MediaControlsBackend::Button::play); }
+    void Pause() { Q_EMIT m_backend->buttonPressed(MediaControlsBackend::Button::pause); }
+    void PlayPause() { Q_EMIT m_backend->buttonPressed(MediaControlsBackend::Button::playPause); }
+    void Stop() { Q_EMIT m_backend->buttonPressed(MediaControlsBackend::Button::stop); }
     void Next() {}
     void Previous() {}
     void Seek(qlonglong) {}

@@ -99,10 +99,10 @@ public:
         const HRESULT read = args->get_Button(&button);
         if (FAILED(read))
             return read;
-        const QString name = buttonName(button);
+        const MediaControlsBackend::Button pressed = SmtcBackend::buttonOf(button);
         const std::lock_guard lock(m_mutex);
         if (SmtcBackend *backend = m_backend)
-            QMetaObject::invokeMethod(backend, [backend, name] { Q_EMIT backend->buttonPressed(name); },
+            QMetaObject::invokeMethod(backend, [backend, pressed] { Q_EMIT backend->buttonPressed(pressed); },
                                       Qt::QueuedConnection);
         return S_OK;
     }
@@ -131,15 +131,15 @@ SmtcBackend::~SmtcBackend()
     }
 }
 
-QString SmtcBackend::buttonName(SystemMediaTransportControlsButton button)
+MediaControlsBackend::Button SmtcBackend::buttonOf(SystemMediaTransportControlsButton button)
 {
     switch (button) {
-    case SystemMediaTransportControlsButton::Play: return QStringLiteral("play");
-    case SystemMediaTransportControlsButton::Pause: return QStringLiteral("pause");
-    case SystemMediaTransportControlsButton::Stop: return QStringLiteral("stop");
-    case SystemMediaTransportControlsButton::Next: return QStringLiteral("next");
-    case SystemMediaTransportControlsButton::Previous: return QStringLiteral("previous");
-    default: return QStringLiteral("other");
+    case SystemMediaTransportControlsButton::Play: return Button::play;
+    case SystemMediaTransportControlsButton::Pause: return Button::pause;
+    case SystemMediaTransportControlsButton::Stop: return Button::stop;
+    case SystemMediaTransportControlsButton::Next: return Button::next;
+    case SystemMediaTransportControlsButton::Previous: return Button::previous;
+    default: return Button::other;
     }
 }
 

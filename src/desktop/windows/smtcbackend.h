@@ -38,7 +38,7 @@ public:
     void stop() override;
 
     // The name MediaControlsService knows a button by.
-    [[nodiscard]] static QString buttonName(WinRtMedia::SystemMediaTransportControlsButton button);
+    [[nodiscard]] static Button buttonOf(WinRtMedia::SystemMediaTransportControlsButton button);
 
     class PressHandler;
 
