@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/"));
     auto *images = new StationImageProvider(&network);
     engine.addImageProvider(QStringLiteral("station"), images);
-    AppBridge::attach(&engine, &scope, images);
+    AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);
     engine.loadData(Scene);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window) {
@@ -138,12 +138,12 @@ int main(int argc, char *argv[])
 
     // A station playing with its now-playing record, as when the user opens
     // the player screen from the mini player.
-    const std::optional<RadioStation> station = QCoro::waitFor(scope.api()->getStationById(1000));
+    const std::optional<RadioStation> station = QCoro::waitFor(scope.apiServiceProvider.read()->getStationById(1000));
     if (!station) {
         std::fprintf(stderr, "the catalogue has no station 1000\n");
         return 1;
     }
-    scope.player()->play(*station);
+    scope.playerProvider.read()->play(*station);
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 1500)

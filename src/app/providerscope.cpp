@@ -186,6 +186,26 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
             [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getGenres); });
     })
 {
+    // One name per object, the name the screens know it by.
+    m_registry.add("api", apiServiceProvider);
+    m_registry.add("stations", stationsProvider);
+    m_registry.add("player", playerProvider);
+    m_registry.add("settings", settingsProvider);
+    m_registry.add("history", songHistoryProvider);
+    m_registry.add("sleepTimer", sleepTimerProvider);
+    m_registry.add("stationLookup", stationLookupProvider);
+    m_registry.add("ownStations", ownStationsProvider);
+    m_registry.add("ownStationsController", ownStationsControllerProvider);
+    m_registry.add("favorites", favoritesProvider);
+    m_registry.add<SaveProblems>("saveProblems", [this] { return &m_saveProblems; });
+    m_registry.add("votes", votesProvider);
+    m_registry.add("isPlaying", isPlayingProvider);
+    m_registry.add("currentStation", currentStationProvider);
+    m_registry.add("volume", volumeProvider);
+    m_registry.add("isFavorite", isFavoriteProvider);
+    m_registry.add("hasVoted", hasVotedProvider);
+    m_registry.add("countries", countriesProvider);
+    m_registry.add("genres", genresProvider);
     wireDesktop();
 }
 
@@ -197,15 +217,15 @@ void ProviderScope::wireDesktop()
         // Each entry reads its provider when chosen: the player and the timer
         // come to life on first use, not for the menu.
         QList<WindowsService::MenuEntry> menu{
-            {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), [this] { player()->togglePlayPause(); }, false},
-            {QStringLiteral("stop"), QStringLiteral("Stop"), [this] { player()->stop(); }},
+            {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), [this] { playerProvider.read()->togglePlayPause(); }, false},
+            {QStringLiteral("stop"), QStringLiteral("Stop"), [this] { playerProvider.read()->stop(); }},
             {}};
         for (const int minutes : SleepTimer::choices()) {
             menu.append({QStringLiteral("sleep_%1").arg(minutes), QStringLiteral("Sleep in %1 minutes").arg(minutes),
-                [this, minutes] { sleepTimer()->start(minutes); }});
+                [this, minutes] { sleepTimerProvider.read()->start(minutes); }});
         }
         menu.append({QStringLiteral("sleep_cancel"), QStringLiteral("Cancel sleep timer"),
-            [this] { sleepTimer()->cancel(); }, false});
+            [this] { sleepTimerProvider.read()->cancel(); }, false});
         windows->setMenuEntries(std::move(menu));
     }
     if (MediaControlsService *media = m_options.mediaControls) {

@@ -21,7 +21,6 @@
 #include "playback/sleeptimer.h"
 #include "core/providerkinds.h"
 #include "core/saveproblems.h"
-#include "ui/screenproviders.h"
 
 #include <functional>
 #include <memory>
@@ -53,38 +52,16 @@ struct ScopeOptions
 // the app is reached through one of these providers. Each object is created on
 // first use and lives as long as the scope; the app never tears the scope
 // down, so dispose hooks run only when a test discards the scope.
-class ProviderScope : public ScreenProviders
+class ProviderScope
 {
 public:
     explicit ProviderScope(ApiConfig config, ScopeOptions options = {});
     ProviderScope(const ProviderScope &) = delete;
     ProviderScope &operator=(const ProviderScope &) = delete;
-    ~ProviderScope() override;
+    ~ProviderScope();
 
-    // What the screens reach; each reads its provider.
-    ApiService *api() override { return apiServiceProvider.read(); }
-    StationsNotifier *stations() override { return stationsProvider.read(); }
-    PlayerNotifier *player() override { return playerProvider.read(); }
-    SettingsNotifier *settings() override { return settingsProvider.read(); }
-    SongHistory *history() override { return songHistoryProvider.read(); }
-    SleepTimer *sleepTimer() override { return sleepTimerProvider.read(); }
-    StationCache *stationCache() override { return stationCacheProvider.read(); }
-    StationLookup *stationLookup() override { return stationLookupProvider.read(); }
-    OwnStations *ownStations() override { return ownStationsProvider.read(); }
-    OwnStationsController *ownStationsController() override { return ownStationsControllerProvider.read(); }
-    FavoritesNotifier *favorites() override { return favoritesProvider.read(); }
-    SaveProblems *saveProblems() override { return &m_saveProblems; }
-    VotesNotifier *votes() override { return votesProvider.read(); }
-    DerivedValue *isPlaying() override { return isPlayingProvider.read(); }
-    DerivedValue *currentStation() override { return currentStationProvider.read(); }
-    DerivedValue *volume() override { return volumeProvider.read(); }
-    KeyedDerivedValue *isFavorite() override { return isFavoriteProvider.read(); }
-    KeyedDerivedValue *hasVoted() override { return hasVotedProvider.read(); }
-    OneShotLoad *countries() override { return countriesProvider.read(); }
-    OneShotLoad *genres() override { return genresProvider.read(); }
-    [[nodiscard]] QString baseUrl() const override { return m_config.baseUrl(); }
-    [[nodiscard]] QString favicon(qint64 stationId) const override { return m_config.favicon(stationId); }
-
+    // What the screens reach, by name (see the constructor).
+    [[nodiscard]] const ProviderRegistry &registry() const { return m_registry; }
     [[nodiscard]] const ApiConfig &config() const { return m_config; }
     [[nodiscard]] WindowControls *windowsService() const { return m_options.windowControls; }
 
@@ -98,6 +75,7 @@ private:
     ScopeOptions m_options;
     // Every kept file and the preferences report here when a write fails.
     SaveProblems m_saveProblems;
+    ProviderRegistry m_registry;
 
 public:
     // Declared in dependency order, so that destruction runs dependents first.

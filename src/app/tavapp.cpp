@@ -100,7 +100,7 @@ int run(int argc, char *argv[])
     const std::unique_ptr<QNetworkAccessManager> network = imageNetwork();
     auto *images = new StationImageProvider(network.get());
     engine.addImageProvider(QStringLiteral("station"), images);
-    AppBridge::attach(&engine, &scope, images);
+    AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },

@@ -3,6 +3,7 @@
 
 #include "core/atomicfile.h"
 #include "core/streamaddress.h"
+#include "desktop/filechooser.h"
 #include "localstate/m3uplaylist.h"
 
 #include <QFile>
@@ -89,6 +90,17 @@ void OwnStationsController::cancel()
     ++m_attempt;
     setBusy(false);
     setError({});
+}
+
+QCoro::Task<> OwnStationsController::transferPlaylist(bool exporting)
+{
+    QPointer<OwnStationsController> self(this);
+    const QString path = co_await FileChooser::choosePlaylist(
+        exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open,
+        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString());
+    if (!self || path.isEmpty())
+        co_return;
+    Q_EMIT playlistDone(exporting ? exportTo(path) : importFrom(path));
 }
 
 QString OwnStationsController::exportTo(const QString &filePath)

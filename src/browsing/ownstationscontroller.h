@@ -39,7 +39,17 @@ public:
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void clearError() { setError({}); }
 
-    // Both say how it went, in a sentence for the listener.
+    // Removes one of the listener's stations; false when there is none with
+    // that id or the change could not be kept.
+    Q_INVOKABLE bool remove(qint64 id) { return m_stations->remove(id); }
+
+    // Ask for a file in the system's dialog, then export the favourites and
+    // own stations to it, or import it as own stations; playlistDone tells
+    // how it went (nothing when the dialog was cancelled).
+    Q_INVOKABLE void exportPlaylist() { transferPlaylist(true); }
+    Q_INVOKABLE void importPlaylist() { transferPlaylist(false); }
+    // The same with the file given; both say how it went, in a sentence for
+    // the listener.
     Q_INVOKABLE QString exportTo(const QString &filePath);
     Q_INVOKABLE QString importFrom(const QString &filePath);
 
@@ -49,8 +59,10 @@ Q_SIGNALS:
     void busyChanged();
     void errorChanged();
     void saved(qint64 id, const QString &name);
+    void playlistDone(const QString &message);
 
 private:
+    QCoro::Task<> transferPlaylist(bool exporting);
     void setBusy(bool busy);
     void setError(const QString &error);
 

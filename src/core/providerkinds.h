@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <typeindex>
 
 // Shared object or controller: one object, built by the factory on the first
 // read and kept; the dispose hook runs only if the scope discards it.
@@ -53,6 +54,48 @@ private:
     Factory m_factory;
     DisposeHook m_dispose;
     std::unique_ptr<T> m_object;
+};
+
+// The shared objects the screens may reach, each under one name. An entry
+// reads its provider when reached, so the object comes to life on first use.
+// The composition root fills it; the bridge to the screens reaches into it.
+class ProviderRegistry
+{
+public:
+    template<typename T>
+    void add(const char *name, SharedProvider<T> &provider)
+    {
+        add<T>(name, [&provider] { return provider.read(); });
+    }
+
+    template<typename T>
+    void add(const char *name, std::function<T *()> read)
+    {
+        Q_ASSERT_X(!m_entries.contains(name), "ProviderRegistry::add", name);
+        m_entries.insert(name, {std::type_index(typeid(T)), [read = std::move(read)]() -> void * { return read(); }});
+    }
+
+    // The object under `name`; null for a name that is not there or an
+    // object of another type (a programming error: the bridge's test reads
+    // every name it uses).
+    template<typename T>
+    [[nodiscard]] T *reach(const char *name) const
+    {
+        const auto entry = m_entries.constFind(name);
+        if (entry == m_entries.constEnd() || entry->type != std::type_index(typeid(T))) {
+            qWarning("ProviderRegistry: nothing of that type is named %s", name);
+            return nullptr;
+        }
+        return static_cast<T *>(entry->read());
+    }
+
+private:
+    struct Entry
+    {
+        std::type_index type;
+        std::function<void *()> read;
+    };
+    QMap<QByteArray, Entry> m_entries;
 };
 
 // A controller's signal. Controllers replace their state record whole and

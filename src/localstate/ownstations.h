@@ -57,7 +57,7 @@ public:
     std::optional<qint64> add(const QString &name, const QString &url);
     // False when there is no such station or the change could not be saved.
     bool update(qint64 id, const QString &name, const QString &url);
-    Q_INVOKABLE bool remove(qint64 id);
+    bool remove(qint64 id);
 
     [[nodiscard]] std::optional<OwnStation> find(qint64 id) const;
     [[nodiscard]] bool containsUrl(const QString &url) const;

@@ -48,7 +48,7 @@ Item {
     }
 
     Connections {
-        target: App
+        target: App.ownStationsController
         function onPlaylistDone(message) { screen.toastRequested(message, 5000) }
     }
 
@@ -90,13 +90,13 @@ Item {
                 MenuItem {
                     objectName: "importItem"
                     text: "Import playlist…"
-                    onTriggered: App.importPlaylist()
+                    onTriggered: App.ownStationsController.importPlaylist()
                 }
                 MenuItem {
                     objectName: "exportItem"
                     text: "Export playlist…"
                     enabled: screen.count > 0 || screen.ownCount > 0
-                    onTriggered: App.exportPlaylist()
+                    onTriggered: App.ownStationsController.exportPlaylist()
                 }
             }
         }
@@ -302,7 +302,7 @@ Item {
                 background: Rectangle {
                     color: row.dragged ? Theme.raised : "transparent"
                 }
-                onTapped: App.play(station)
+                onTapped: App.player.playStation(station)
                 onToastRequested: (text) => screen.toastRequested(text, 2000)
                 onMoveRequested: (from, delta) => screen.move(from, from + delta)
                 onDragStarted: (from) => { screen.dragOffset = 0; screen.dragIndex = from }
@@ -447,7 +447,7 @@ Item {
         onClosed: screen.restoreFocus()
         onAccepted: {
             const name = stationName
-            if (App.ownStations.remove(stationId))
+            if (App.ownStationsController.remove(stationId))
                 screen.toastRequested("Removed " + name, 2000)
         }
     }

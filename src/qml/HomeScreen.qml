@@ -121,7 +121,7 @@ Page {
                 return
             }
             App.log("[AutoPlay] Playing station: " + station.name)
-            App.play(station)
+            App.player.playStation(station)
         })
     }
 

@@ -11,7 +11,7 @@ DialogFrame {
 
     // 0 for a new station.
     property real stationId: 0
-    readonly property var editor: App.ownStationEditor
+    readonly property var editor: App.ownStationsController
 
     signal toastRequested(string text)
 

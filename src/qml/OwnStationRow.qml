@@ -31,7 +31,7 @@ ItemDelegate {
     Keys.onEnterPressed: clicked()
     Keys.onSpacePressed: clicked()
     Keys.onRightPressed: editButton.forceActiveFocus(Qt.TabFocusReason)
-    onClicked: App.play(station)
+    onClicked: App.player.playStation(station)
 
     background: RowBackground { row: row }
 

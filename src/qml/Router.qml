@@ -98,7 +98,7 @@ StackView {
             onBack: stack.closePage()
             onToastRequested: (text) => stack.toastRequested(text, 2000)
             onStationChosen: (station) => {
-                App.play(station)
+                App.player.playStation(station)
                 stack.closePage()
             }
         }

@@ -41,7 +41,7 @@ Item {
             onRetryRequested: App.stations.reload()
             onMoreWanted: App.stations.loadMore()
             onRefreshRequested: App.stations.reload()
-            onStationTapped: (station) => App.play(station)
+            onStationTapped: (station) => App.player.playStation(station)
             onToastRequested: (text) => tab.toastRequested(text)
         }
     }

@@ -3,11 +3,9 @@
 
 #include "catalogue/apiservice.h"
 #include "core/saveproblems.h"
-#include "desktop/filechooser.h"
 #include "localstate/stationlookup.h"
 #include "localstate/votesnotifier.h"
 #include "playback/playernotifier.h"
-#include "screenproviders.h"
 #include "sharetext.h"
 #include "stationimageprovider.h"
 
@@ -19,6 +17,7 @@
 namespace {
 
 const char ProvidersProperty[] = "tavuroProviders";
+const char ConfigProperty[] = "tavuroConfig";
 const char ImagesProperty[] = "tavuroImages";
 const QUrl MakerWebsite(QStringLiteral("https://tavuro.app"));
 
@@ -35,31 +34,31 @@ QCoro::Task<QVariant> sendVote(VotesNotifier *votes, qint64 stationId)
 
 } // namespace
 
-AppBridge::AppBridge(ScreenProviders *providers, StationImageProvider *images, QObject *parent)
+AppBridge::AppBridge(const ProviderRegistry *providers, ApiConfig config, StationImageProvider *images, QObject *parent)
     : QObject(parent)
     , m_providers(providers)
+    , m_config(std::move(config))
     , m_images(images)
 {
-    connect(m_providers->saveProblems(), &SaveProblems::reported, this, &AppBridge::saveFailed, Qt::QueuedConnection);
+    connect(reach<SaveProblems>("saveProblems"), &SaveProblems::reported, this, &AppBridge::saveFailed,
+        Qt::QueuedConnection);
 }
 
-void AppBridge::attach(QQmlEngine *engine, ScreenProviders *providers, StationImageProvider *images)
+void AppBridge::attach(
+    QQmlEngine *engine, const ProviderRegistry *providers, const ApiConfig *config, StationImageProvider *images)
 {
-    engine->setProperty(ProvidersProperty, QVariant::fromValue(static_cast<void *>(providers)));
+    engine->setProperty(ProvidersProperty, QVariant::fromValue(static_cast<const void *>(providers)));
+    engine->setProperty(ConfigProperty, QVariant::fromValue(static_cast<const void *>(config)));
     engine->setProperty(ImagesProperty, QVariant::fromValue(static_cast<void *>(images)));
 }
 
 AppBridge *AppBridge::create(QQmlEngine *engine, QJSEngine *)
 {
-    auto *providers = static_cast<ScreenProviders *>(engine->property(ProvidersProperty).value<void *>());
+    const auto *providers = static_cast<const ProviderRegistry *>(engine->property(ProvidersProperty).value<const void *>());
+    const auto *config = static_cast<const ApiConfig *>(engine->property(ConfigProperty).value<const void *>());
     auto *images = static_cast<StationImageProvider *>(engine->property(ImagesProperty).value<void *>());
-    Q_ASSERT_X(providers, "AppBridge::create", "the engine was started without providers");
-    return new AppBridge(providers, images);
-}
-
-StationsNotifier *AppBridge::stations()
-{
-    return m_providers->stations();
+    Q_ASSERT_X(providers && config, "AppBridge::create", "the engine was started without providers");
+    return new AppBridge(providers, *config, images);
 }
 
 StationListModel *AppBridge::stationList()
@@ -80,71 +79,6 @@ FavoriteListModel *AppBridge::favoriteList()
     return m_favoriteList;
 }
 
-PlayerNotifier *AppBridge::player()
-{
-    return m_providers->player();
-}
-
-SleepTimer *AppBridge::sleepTimer()
-{
-    return m_providers->sleepTimer();
-}
-
-OwnStations *AppBridge::ownStations()
-{
-    return m_providers->ownStations();
-}
-
-OwnStationsController *AppBridge::ownStationEditor()
-{
-    return m_providers->ownStationsController();
-}
-
-SongHistory *AppBridge::history()
-{
-    return m_providers->history();
-}
-
-SettingsNotifier *AppBridge::settings()
-{
-    return m_providers->settings();
-}
-
-FavoritesNotifier *AppBridge::favorites()
-{
-    return m_providers->favorites();
-}
-
-DerivedValue *AppBridge::isPlaying()
-{
-    return m_providers->isPlaying();
-}
-
-DerivedValue *AppBridge::currentStation()
-{
-    return m_providers->currentStation();
-}
-
-DerivedValue *AppBridge::volume()
-{
-    return m_providers->volume();
-}
-
-OneShotLoad *AppBridge::countries()
-{
-    return m_providers->countries();
-}
-
-OneShotLoad *AppBridge::genres()
-{
-    return m_providers->genres();
-}
-
-QString AppBridge::baseUrl() const
-{
-    return m_providers->baseUrl();
-}
-
 bool AppBridge::onWindows()
 {
 #ifdef Q_OS_WIN
@@ -156,27 +90,22 @@ bool AppBridge::onWindows()
 
 DerivedValue *AppBridge::isFavorite(qint64 stationId)
 {
-    return m_providers->isFavorite()->entry(stationId);
+    return reach<KeyedDerivedValue>("isFavorite")->entry(stationId);
 }
 
 DerivedValue *AppBridge::hasVoted(qint64 stationId)
 {
-    return m_providers->hasVoted()->entry(stationId);
-}
-
-void AppBridge::play(const RadioStation &station)
-{
-    player()->play(station);
+    return reach<KeyedDerivedValue>("hasVoted")->entry(stationId);
 }
 
 QCoro::QmlTask AppBridge::vote(qint64 stationId)
 {
-    return sendVote(m_providers->votes(), stationId);
+    return sendVote(reach<VotesNotifier>("votes"), stationId);
 }
 
 QCoro::QmlTask AppBridge::stationById(qint64 stationId)
 {
-    return fetchStation(m_providers->stationLookup(), stationId);
+    return fetchStation(reach<StationLookup>("stationLookup"), stationId);
 }
 
 void AppBridge::search(const QString &text)
@@ -190,7 +119,7 @@ QCoro::Task<> AppBridge::runSearch(QString text)
     // A named query, not a braced temporary inside the co_await: GCC 12
     // destroys such a temporary twice, which freed the field's text early.
     const StationQuery query{.search = text};
-    const ApiResponse<QList<RadioStation>> response = co_await m_providers->api()->getStations(query);
+    const ApiResponse<QList<RadioStation>> response = co_await reach<ApiService>("api")->getStations(query);
     if (!self)
         co_return;
     QVariantList stations;
@@ -209,33 +138,11 @@ void AppBridge::copyLink(const RadioStation &station)
     QGuiApplication::clipboard()->setText(station.isOwn() ? station.url : ShareText::forStation(station, baseUrl()));
 }
 
-void AppBridge::exportPlaylist()
-{
-    transferPlaylist(true);
-}
-
-void AppBridge::importPlaylist()
-{
-    transferPlaylist(false);
-}
-
-QCoro::Task<> AppBridge::transferPlaylist(bool exporting)
-{
-    QPointer<AppBridge> self(this);
-    const QString path = co_await FileChooser::choosePlaylist(
-        exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open,
-        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString());
-    if (!self || path.isEmpty())
-        co_return;
-    OwnStationsController *editor = ownStationEditor();
-    Q_EMIT playlistDone(exporting ? editor->exportTo(path) : editor->importFrom(path));
-}
-
 QString AppBridge::faviconSource(const RadioStation &station) const
 {
     if (station.faviconText().isEmpty())
         return {};
-    return StationImageProvider::sourceFor(QUrl(m_providers->favicon(station.id())));
+    return StationImageProvider::sourceFor(QUrl(m_config.favicon(station.id())));
 }
 
 QString AppBridge::artworkSource(const QString &artwork, bool logErrors)

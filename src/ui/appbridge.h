@@ -4,9 +4,14 @@
 #include "browsing/favoritelistmodel.h"
 #include "browsing/ownstationscontroller.h"
 #include "browsing/stationlistmodel.h"
+#include "browsing/stationsnotifier.h"
+#include "catalogue/apiconfig.h"
 #include "catalogue/radiostation.h"
+#include "localstate/favoritesnotifier.h"
 #include "localstate/ownstations.h"
+#include "localstate/settingsnotifier.h"
 #include "localstate/songhistory.h"
+#include "playback/playernotifier.h"
 #include "playback/sleeptimer.h"
 
 #include <QObject>
@@ -14,16 +19,13 @@
 
 #include <QCoro/QCoroQmlTask>
 
-class ScreenProviders;
 class StationImageProvider;
-class PlayerNotifier;
-class StationsNotifier;
-class SettingsNotifier;
-class FavoritesNotifier;
-class VotesNotifier;
 
-// What the screens reach of the providers. Each provider is read on
-// first use, so a controller comes to life when the first screen needs it.
+// What the screens reach: the shared objects of the registry, each by its one
+// name (a new one is a property line here and a registry line in the
+// composition root), and the few operations that belong to no one object.
+// Each provider is read on first use, so a controller comes to life when the
+// first screen needs it.
 class AppBridge : public QObject
 {
     Q_OBJECT
@@ -38,7 +40,7 @@ class AppBridge : public QObject
     Q_PROPERTY(SleepTimer *sleepTimer READ sleepTimer CONSTANT)
     // The stations the listener added, and the form's and playlists' work.
     Q_PROPERTY(OwnStations *ownStations READ ownStations CONSTANT)
-    Q_PROPERTY(OwnStationsController *ownStationEditor READ ownStationEditor CONSTANT)
+    Q_PROPERTY(OwnStationsController *ownStationsController READ ownStationsController CONSTANT)
     Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
     Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
@@ -52,34 +54,36 @@ class AppBridge : public QObject
     Q_PROPERTY(bool onWindows READ onWindows CONSTANT)
 
 public:
-    AppBridge(ScreenProviders *providers, StationImageProvider *images, QObject *parent = nullptr);
+    AppBridge(const ProviderRegistry *providers, ApiConfig config, StationImageProvider *images,
+        QObject *parent = nullptr);
 
-    // The engine carries the providers and image provider it was started with.
+    // The engine carries the registry, server and image provider it was started with.
     static AppBridge *create(QQmlEngine *engine, QJSEngine *);
-    static void attach(QQmlEngine *engine, ScreenProviders *providers, StationImageProvider *images);
+    static void attach(
+        QQmlEngine *engine, const ProviderRegistry *providers, const ApiConfig *config, StationImageProvider *images);
 
-    StationsNotifier *stations();
+    StationsNotifier *stations() { return reach<StationsNotifier>("stations"); }
+    PlayerNotifier *player() { return reach<PlayerNotifier>("player"); }
+    SettingsNotifier *settings() { return reach<SettingsNotifier>("settings"); }
+    SongHistory *history() { return reach<SongHistory>("history"); }
+    SleepTimer *sleepTimer() { return reach<SleepTimer>("sleepTimer"); }
+    OwnStations *ownStations() { return reach<OwnStations>("ownStations"); }
+    OwnStationsController *ownStationsController() { return reach<OwnStationsController>("ownStationsController"); }
+    FavoritesNotifier *favorites() { return reach<FavoritesNotifier>("favorites"); }
+    DerivedValue *isPlaying() { return reach<DerivedValue>("isPlaying"); }
+    DerivedValue *currentStation() { return reach<DerivedValue>("currentStation"); }
+    DerivedValue *volume() { return reach<DerivedValue>("volume"); }
+    OneShotLoad *countries() { return reach<OneShotLoad>("countries"); }
+    OneShotLoad *genres() { return reach<OneShotLoad>("genres"); }
+    // The screens' own views of the lists.
     StationListModel *stationList();
     FavoriteListModel *favoriteList();
-    PlayerNotifier *player();
-    SettingsNotifier *settings();
-    SongHistory *history();
-    SleepTimer *sleepTimer();
-    OwnStations *ownStations();
-    OwnStationsController *ownStationEditor();
-    FavoritesNotifier *favorites();
-    DerivedValue *isPlaying();
-    DerivedValue *currentStation();
-    DerivedValue *volume();
-    OneShotLoad *countries();
-    OneShotLoad *genres();
-    [[nodiscard]] QString baseUrl() const;
+    [[nodiscard]] QString baseUrl() const { return m_config.baseUrl(); }
     [[nodiscard]] static bool onWindows();
 
     Q_INVOKABLE DerivedValue *isFavorite(qint64 stationId);
     Q_INVOKABLE DerivedValue *hasVoted(qint64 stationId);
 
-    Q_INVOKABLE void play(const RadioStation &station);
     // Resolves to true when the vote was accepted now.
     Q_INVOKABLE QCoro::QmlTask vote(qint64 stationId);
     // Resolves to the station, or to nothing when the server has none.
@@ -102,25 +106,24 @@ public:
     // The maker's web site, in the user's browser; false when it cannot be opened.
     Q_INVOKABLE bool openWebsite() const;
 
-    // Ask for a file in the system's dialog, then export the favourites and
-    // own stations to it, or import it as own stations; playlistDone tells
-    // how it went (nothing when the dialog was cancelled).
-    Q_INVOKABLE void exportPlaylist();
-    Q_INVOKABLE void importPlaylist();
     // Logs a console line exactly as given.
     Q_INVOKABLE void log(const QString &line) const;
 
 Q_SIGNALS:
     void searchAnswered(const QString &text, bool ok, const QVariantList &stations, const QString &error);
-    void playlistDone(const QString &message);
     // Something the listener gave could not be kept on disk; in words.
     void saveFailed(const QString &message);
 
 private:
+    template<typename T>
+    T *reach(const char *name)
+    {
+        return m_providers->reach<T>(name);
+    }
     QCoro::Task<> runSearch(QString text);
-    QCoro::Task<> transferPlaylist(bool exporting);
 
-    ScreenProviders *m_providers;
+    const ProviderRegistry *m_providers;
+    ApiConfig m_config;
     StationImageProvider *m_images;
     StationListModel *m_stationList = nullptr;
     FavoriteListModel *m_favoriteList = nullptr;

@@ -169,7 +169,7 @@ TestCase {
         let station = null
         App.stationById(1011).then((s) => station = s)
         tryVerify(() => station !== null, 3000)
-        App.play(station)
+        App.player.playStation(station)
         tryVerify(() => App.player.state.playbackState === "error", 8000)
         tryCompare(toastSpy, "count", 1)
         compare(toastSpy.signalArguments[0][0], "This station is not reachable right now")

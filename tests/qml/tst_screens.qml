@@ -47,7 +47,7 @@ TestCase {
 
     function playAndWait(id) {
         const s = station(id)
-        App.play(s)
+        App.player.playStation(s)
         tryVerify(() => App.player.state.station.id === id && App.player.state.playbackState === "playing", 5000)
         return s
     }
@@ -471,7 +471,7 @@ TestCase {
         for (let row = 0; row < App.ownStations.count; ++row)
             ids.push(App.ownStations.data(App.ownStations.index(row, 0), Qt.UserRole + 1))
         for (const id of ids)
-            App.ownStations.remove(id)
+            App.ownStationsController.remove(id)
         compare(App.ownStations.count, 0)
     }
 
@@ -491,7 +491,7 @@ TestCase {
         keyClick(Qt.Key_End)
         keyClick(Qt.Key_Backspace)
         tryVerify(() => !error.visible)
-        compare(App.ownStationEditor.error, "")
+        compare(App.ownStationsController.error, "")
         form.close()
     }
 
@@ -569,13 +569,13 @@ TestCase {
 
     function test_playerScreenOfAnOwnStation() {
         removeOwnStations()
-        App.ownStationEditor.save(0, "Mine", "http://127.0.0.1:9/mine.mp3")
+        App.ownStationsController.save(0, "Mine", "http://127.0.0.1:9/mine.mp3")
         tryVerify(() => App.ownStations.count === 1, 3000)
         const id = App.ownStations.data(App.ownStations.index(0, 0), Qt.UserRole + 1)
         // Looked up here, never asked of the server.
         const s = station(id)
         compare(s.name, "Mine")
-        App.play(s)
+        App.player.playStation(s)
         tryVerify(() => App.player.state.station.id === id && App.player.state.playbackState === "playing", 5000)
         const screen = makePlayer()
         verify(!findChild(screen, "voteButton").visible)
@@ -592,10 +592,10 @@ TestCase {
     // keeps its place in the focus chain, named "Loading".
     function test_playButtonKeepsTheFocusWhileLoading() {
         removeOwnStations()
-        App.ownStationEditor.save(0, "Slow", "http://127.0.0.1:9/slow")
+        App.ownStationsController.save(0, "Slow", "http://127.0.0.1:9/slow")
         tryVerify(() => App.ownStations.count === 1, 3000)
         const s = station(App.ownStations.data(App.ownStations.index(0, 0), Qt.UserRole + 1))
-        App.play(s)
+        App.player.playStation(s)
         tryCompare(App.player.state, "playbackState", "loading", 3000)
         const screen = makePlayer()
         const playPause = findChild(screen, "playPauseButton")

@@ -421,9 +421,9 @@ void DesktopTest::trayDrivesThePlayer()
     RadioStation seven;
     seven.stationId = 7;
     seven.url = "http://127.0.0.1:9/7";
-    QCoro::waitFor(scope.player()->play(seven));
+    QCoro::waitFor(scope.playerProvider.read()->play(seven));
     QTRY_VERIFY(m_tray->enabled("play_pause"));
-    QTRY_COMPARE(scope.player()->state().playbackState, PlaybackState::playing);
+    QTRY_COMPARE(scope.playerProvider.read()->state().playbackState, PlaybackState::playing);
     player->calls.clear();
     m_tray->click("play_pause");
     QTRY_COMPARE(player->calls, QStringList{"pause"});
@@ -435,11 +435,11 @@ void DesktopTest::trayDrivesThePlayer()
     QVERIFY(!m_tray->enabled("sleep_cancel"));
     m_tray->click("sleep_cancel"); // not offered: nothing happens
     m_tray->click("sleep_45");
-    QVERIFY(scope.sleepTimer()->isActive());
-    QCOMPARE(scope.sleepTimer()->minutes(), 45);
+    QVERIFY(scope.sleepTimerProvider.read()->isActive());
+    QCOMPARE(scope.sleepTimerProvider.read()->minutes(), 45);
     QVERIFY(m_tray->enabled("sleep_cancel"));
     m_tray->click("sleep_cancel");
-    QVERIFY(!scope.sleepTimer()->isActive());
+    QVERIFY(!scope.sleepTimerProvider.read()->isActive());
     QVERIFY(!m_tray->enabled("sleep_cancel"));
 }
 

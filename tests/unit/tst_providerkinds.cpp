@@ -1,5 +1,6 @@
 #include "core/providerkinds.h"
 #include "app/providerscope.h"
+#include "ui/appbridge.h"
 #include "catalogue/apiconfig.h"
 #include "fakeplayer.h"
 #include "scriptedserver.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void oneShotLoadRunsOnce();
     void scopeHoldsOneApiServiceAndDisposesIt();
     void scopeWiresDerivedValuesToTheirControllers();
+    void registryReadsEachProviderOnFirstReach();
+    void everyObjectOfTheBridgeIsInTheRegistry();
     void failedFilterListIsEmptyForTheRun();
     void baseUrlSetting_data();
     void baseUrlSetting();
@@ -194,6 +197,48 @@ void ProviderKindsTest::scopeWiresDerivedValuesToTheirControllers()
     QCOMPARE(favorite->value(), QVariant(true));
     QCOMPARE(scope.isFavoriteProvider.read()->entry(7), favorite);
     QCOMPARE(scope.hasVotedProvider.read()->entry(7)->value(), QVariant(false));
+}
+
+void ProviderKindsTest::registryReadsEachProviderOnFirstReach()
+{
+    int made = 0;
+    SharedProvider<QObject> provider([&made] {
+        ++made;
+        return std::make_unique<QObject>();
+    });
+    ProviderRegistry registry;
+    registry.add("thing", provider);
+    QCOMPARE(made, 0);
+    QObject *thing = registry.reach<QObject>("thing");
+    QCOMPARE(made, 1);
+    QCOMPARE(thing, provider.read());
+    QCOMPARE(registry.reach<QObject>("thing"), thing);
+    QCOMPARE(made, 1);
+    // A name that is not there, or the wrong type, reaches nothing.
+    QVERIFY(!registry.reach<QObject>("other"));
+    QVERIFY(!registry.reach<DerivedValue>("thing"));
+}
+
+// Every object the screens reach through the bridge is under the name the
+// bridge asks for, with the type it expects.
+void ProviderKindsTest::everyObjectOfTheBridgeIsInTheRegistry()
+{
+    QTemporaryDir dir;
+    ProviderScope scope(ApiConfig("http://127.0.0.1:9"), {.preferencesPath = dir.filePath("preferences.json"),
+                                                           .makePlayer = [] { return std::make_unique<FakePlayer>(); }});
+    AppBridge bridge(&scope.registry(), scope.config(), nullptr);
+    const QMetaObject *meta = bridge.metaObject();
+    int objects = 0;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!(property.metaType().flags() & QMetaType::PointerToQObject))
+            continue;
+        ++objects;
+        QVERIFY2(property.read(&bridge).value<QObject *>(), property.name());
+    }
+    QCOMPARE(objects, 15);
+    QVERIFY(bridge.isFavorite(7));
+    QVERIFY(bridge.hasVoted(7));
 }
 
 void ProviderKindsTest::failedFilterListIsEmptyForTheRun()
