@@ -11,9 +11,12 @@
 #include "stationimageprovider.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -223,9 +226,10 @@ QCoro::Task<> AppBridge::transferPlaylist(bool exporting)
     QPointer<AppBridge> self(this);
     const QString path = co_await FileChooser::choosePlaylist(
         exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open,
-        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString());
+        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString(), m_lastPlaylistFolder);
     if (!self || path.isEmpty())
         co_return;
+    m_lastPlaylistFolder = QFileInfo(path).absolutePath();
     OwnStationsController *editor = ownStationEditor();
     Q_EMIT playlistDone(exporting ? editor->exportTo(path) : editor->importFrom(path));
 }
@@ -260,6 +264,14 @@ void AppBridge::registerNavigation()
 bool AppBridge::openWebsite() const
 {
     return MakerWebsite.isValid() && QDesktopServices::openUrl(MakerWebsite);
+}
+
+QRect AppBridge::workAreaUnderPointer() const
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void AppBridge::log(const QString &line) const

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QRect>
 
 #include <QCoro/QCoroQmlTask>
 
@@ -109,6 +110,9 @@ public:
     Q_INVOKABLE void importPlaylist();
     // Logs a console line exactly as given.
     Q_INVOKABLE void log(const QString &line) const;
+    // The work area of the display under the mouse pointer (the primary
+    // display's when none is): where the window opens, centred.
+    Q_INVOKABLE QRect workAreaUnderPointer() const;
 
 Q_SIGNALS:
     void searchAnswered(const QString &text, bool ok, const QVariantList &stations, const QString &error);
@@ -122,6 +126,8 @@ private:
 
     ScreenProviders *m_providers;
     StationImageProvider *m_images;
+    // Where the last playlist was read or written, for the next dialog.
+    QString m_lastPlaylistFolder;
     StationListModel *m_stationList = nullptr;
     FavoriteListModel *m_favoriteList = nullptr;
 };
