@@ -40,6 +40,8 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: "Settings"
 
+        FocusScroller { flickable: list }
+
         model: ObjectModel {
             SectionHeader { text: "Playback" }
             SettingsSwitch {
