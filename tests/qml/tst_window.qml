@@ -76,6 +76,7 @@ TestCase {
     Component { id: tabComponent; StationsTab { width: 400; height: 700 } }
     Component { id: tileComponent; StationTile {} }
     Component { id: buttonComponent; IconButton { iconName: "content_copy"; accessibleName: "Copy link" } }
+    Component { id: creditComponent; CreditLine { width: 400 } }
 
     function station(id) {
         let found = null
@@ -358,5 +359,48 @@ TestCase {
             verify(!tip.shown)
         }
         mouseMove(test, 390, 690)
+    }
+
+    // Details
+
+    function test_theWholeCreditLineIsTheLink_data() {
+        return [
+            { tag: "near the left edge", x: 8 },
+            { tag: "on its words", x: 200 },
+            { tag: "near the right edge", x: 392 }
+        ]
+    }
+
+    function test_theWholeCreditLineIsTheLink(data) {
+        const line = createTemporaryObject(creditComponent, test)
+        let opened = 0
+        const count = () => ++opened
+        Browser.opened.connect(count)
+        try {
+            mouseClick(line, data.x, line.height / 2)
+            tryCompare(Browser, "last", "https://tavuro.app")
+            compare(opened, 1)
+        } finally {
+            Browser.opened.disconnect(count)
+        }
+    }
+
+    function test_theVotedThumbKeepsTheAccentColour() {
+        const s = playAndWait(1003)
+        const stack = createTemporaryObject(playerComponent, test, { width: 400, height: 700 })
+        tryVerify(() => stack.currentItem && stack.currentItem.shown)
+        const vote = findChild(stack.currentItem, "voteButton")
+        if (!App.hasVoted(s.id).value)
+            mouseClick(vote)
+        tryVerify(() => App.hasVoted(s.id).value && !vote.enabled, 5000)
+        waitForRendering(stack)
+        const image = grabImage(stack)
+        const at = vote.mapToItem(stack, 0, 0)
+        // The brightest blue of the thumb is the accent itself, not a dimmed one.
+        let best = 0
+        for (let x = at.x; x < at.x + vote.width; ++x)
+            for (let y = at.y; y < at.y + vote.height; ++y)
+                best = Math.max(best, image.pixel(x, y).b)
+        verify(best > 0.9, "the thumb's blue is " + best)
     }
 }
