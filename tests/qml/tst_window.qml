@@ -309,6 +309,34 @@ TestCase {
         verify(view.currentItem.activeFocus, "the row has the keyboard")
     }
 
+    function test_longListKeysInTheSettings_data() {
+        return [
+            { tag: "End", keys: [Qt.Key_End], focused: "madeByRow" },
+            { tag: "End then Home", keys: [Qt.Key_End, Qt.Key_Home], focused: "playOnStartRow" },
+            { tag: "Page Down", keys: [Qt.Key_PageDown], focused: "" }
+        ]
+    }
+
+    function test_longListKeysInTheSettings(data) {
+        const screen = createTemporaryObject(settingsComponent, test)
+        const list = findChild(screen, "settingsView")
+        const madeBy = findChild(screen, "madeByRow")
+        tryVerify(() => madeBy.parent === list.contentItem)
+        const first = findChild(findChild(screen, "playOnStartRow"), "toggle")
+        first.forceActiveFocus(Qt.TabFocusReason)
+        for (const key of data.keys)
+            keyClick(key)
+        const now = test.Window.activeFocusItem
+        if (data.focused === "madeByRow")
+            verify(madeBy.activeFocus, "End went to the last control")
+        else if (data.focused !== "")
+            verify(first.activeFocus, "Home went back to the first control")
+        else
+            verify(now !== first && rectIn(now, list).top > rectIn(first, list).top, "Page Down went down")
+        const r = rectIn(now, list)
+        verify(r.top >= 0 && r.bottom <= list.height, "the focused control is in sight")
+    }
+
     function test_f5ReloadsTheStations() {
         App.stations.reload()
         tryVerify(() => App.stations.state.count >= 50 && !App.stations.state.isLoading, 5000)

@@ -5,6 +5,8 @@ import QtQuick
 // of rows, Home and End to the first and the last. A list hands them here
 // from its Keys.onPressed; the view follows its current row.
 QtObject {
+    readonly property var keys: [Qt.Key_PageUp, Qt.Key_PageDown, Qt.Key_Home, Qt.Key_End]
+
     function handle(view, event) {
         if (event.modifiers !== Qt.NoModifier || view.count === 0)
             return
@@ -24,5 +26,45 @@ QtObject {
         view.positionViewAtIndex(to, to === 0 ? ListView.Beginning : to === view.count - 1 ? ListView.End : ListView.Contain)
         if (view.currentItem && view.activeFocus)
             view.currentItem.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // The same keys in a list of controls rather than of rows (the
+    // settings): the focus goes a screenful of controls on, or to the first
+    // or the last, and the view follows the focus.
+    function moveFocus(view, event) {
+        if (event.modifiers !== Qt.NoModifier || keys.indexOf(event.key) < 0)
+            return
+        const focused = view.Window.activeFocusItem
+        if (!focused)
+            return
+        event.accepted = true
+        const forward = event.key === Qt.Key_PageDown || event.key === Qt.Key_End
+        const toTheEnd = event.key === Qt.Key_Home || event.key === Qt.Key_End
+        const inside = (item) => {
+            for (let p = item; p; p = p.parent) {
+                if (p === view.contentItem)
+                    return true
+            }
+            return false
+        }
+        const yOf = (item) => item.mapToItem(view.contentItem, 0, 0).y
+        const start = yOf(focused)
+        let target = focused
+        for (let next = focused.nextItemInFocusChain(forward); next && next !== focused && inside(next);
+             next = next.nextItemInFocusChain(forward)) {
+            const dy = yOf(next) - start
+            if (forward ? dy < 0 : dy > 0)
+                break // round the end of the chain
+            target = next
+            if (!toTheEnd && Math.abs(dy) >= view.height - 72)
+                break
+        }
+        if (target !== focused)
+            target.forceActiveFocus(Qt.TabFocusReason)
+        // At either end the whole of it shows, headings included.
+        if (event.key === Qt.Key_Home)
+            view.positionViewAtBeginning()
+        else if (event.key === Qt.Key_End)
+            view.positionViewAtEnd()
     }
 }
