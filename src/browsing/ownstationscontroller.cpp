@@ -97,9 +97,10 @@ QCoro::Task<> OwnStationsController::transferPlaylist(bool exporting)
     QPointer<OwnStationsController> self(this);
     const QString path = co_await FileChooser::choosePlaylist(
         exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open,
-        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString());
+        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString(), m_lastPlaylistFolder);
     if (!self || path.isEmpty())
         co_return;
+    m_lastPlaylistFolder = QFileInfo(path).absolutePath();
     Q_EMIT playlistDone(exporting ? exportTo(path) : importFrom(path));
 }
 

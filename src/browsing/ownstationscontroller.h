@@ -71,5 +71,7 @@ private:
     Favorites m_favorites;
     bool m_busy = false;
     QString m_error;
+    // Where the playlist dialog opens next, for this run.
+    QString m_lastPlaylistFolder;
     int m_attempt = 0; // a save whose number is no longer this one was dropped
 };

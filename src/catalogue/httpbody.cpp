@@ -16,8 +16,9 @@ bool isJsonMediaType(const QByteArray &contentType)
 std::optional<HttpBody> decode(const QByteArray &contentType, const QByteArray &bytes, QString *why)
 {
     HttpBody body;
-    if (!isJsonMediaType(contentType) || bytes.trimmed().isEmpty()) {
-        // An empty JSON body is no value at all rather than malformed JSON.
+    // A body that says it is JSON must be JSON: an empty one is malformed
+    // like any other, not a missing value.
+    if (!isJsonMediaType(contentType)) {
         body.text = QString::fromUtf8(bytes);
         return body;
     }

@@ -179,6 +179,9 @@ QCoro::Task<HttpResult> send(QNetworkAccessManager *client, QByteArray method, Q
     } else if (const QByteArray bytes = body->take(); body->overflowed()) {
         // The last of the answer came with the end, past the cap.
         result.failure = RequestFailure{RequestFailureKind::Other, tooLarge, std::nullopt};
+    } else if (result.statusCode == 204 || result.statusCode == 205) {
+        // No Content and Reset Content carry no body by definition: there is
+        // nothing to decode, so their emptiness is not malformed JSON.
     } else {
         QString why;
         const auto decoded = decode(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), bytes, &why);

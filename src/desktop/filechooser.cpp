@@ -1,13 +1,25 @@
 #include "filechooser.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 
 namespace FileChooser {
 
-QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName)
+QString startFolder(const QString &lastUsed)
+{
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir())
+        return lastUsed;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName, QString lastFolder)
 {
     const bool saving = purpose == Purpose::save;
     QPointer<QFileDialog> dialog = new QFileDialog(nullptr, saving ? QStringLiteral("Export playlist")
@@ -16,9 +28,10 @@ QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName)
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilters({QStringLiteral("Playlists (*.m3u *.m3u8)"), QStringLiteral("All files (*)")});
     dialog->setDefaultSuffix(QStringLiteral("m3u"));
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString folder = startFolder(lastFolder);
+    dialog->setDirectory(folder);
     if (!suggestedName.isEmpty())
-        dialog->selectFile(suggestedName);
+        dialog->selectFile(QDir(folder).filePath(suggestedName));
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);

@@ -10,6 +10,11 @@ namespace FileChooser {
 
 enum class Purpose { open, save };
 
-QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName = {});
+// Where the dialog opens: the folder used last while it still exists,
+// else the user's documents folder when there is one, else the home folder;
+// never the working folder the app happened to start in.
+[[nodiscard]] QString startFolder(const QString &lastUsed);
+
+QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName = {}, QString lastFolder = {});
 
 } // namespace FileChooser

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Shapes
 import Tavuro
 
@@ -18,7 +19,11 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: loading ? "Loading" : playing ? "Pause" : "Play"
-    Keys.onSpacePressed: if (!loading) toggled()
+    ToolTip.visible: hover.hovered
+    ToolTip.text: Accessible.name
+    ToolTip.delay: Theme.toolTipDelay
+
+    HoverHandler { id: hover }
     Keys.onReturnPressed: if (!loading) toggled()
     Keys.onEnterPressed: if (!loading) toggled()
 

@@ -21,10 +21,12 @@ Rectangle {
         selected(next)
     }
 
+    // The icon font has no outlined radio or gear: those two are drawn as
+    // the outline of the filled glyph while their tab is not selected.
     readonly property var destinations: [
-        { label: "Stations", icon: "radio", selectedIcon: "radio" },
-        { label: "Favorites", icon: "favorite_border", selectedIcon: "favorite" },
-        { label: "Settings", icon: "settings", selectedIcon: "settings" }
+        { label: "Stations", icon: "radio", selectedIcon: "radio", outline: true },
+        { label: "Favorites", icon: "favorite_border", selectedIcon: "favorite", outline: false },
+        { label: "Settings", icon: "settings", selectedIcon: "settings", outline: true }
     ]
 
     implicitHeight: 80
@@ -80,9 +82,15 @@ Rectangle {
                     color: destination.isSelected ? Theme.alpha(Theme.primary, 0.2) : "transparent"
 
                     Icon {
+                        readonly property bool outlined: !destination.isSelected && destination.modelData.outline
+
+                        objectName: "tabIcon"
                         anchors.centerIn: parent
                         name: destination.isSelected ? destination.modelData.selectedIcon : destination.modelData.icon
-                        color: destination.isSelected ? Theme.primary : Theme.secondaryText
+                        // An outline: the glyph's edge in the tint, its inside in the bar's colour.
+                        color: outlined ? bar.color : destination.isSelected ? Theme.primary : Theme.secondaryText
+                        style: outlined ? Text.Outline : Text.Normal
+                        styleColor: Theme.secondaryText
                     }
                 }
                 Text {

@@ -25,10 +25,12 @@ Rectangle {
         }
     }
 
+    // The whole line is the link; the ring marks its words.
     AbstractButton {
-        anchors.centerIn: line
-        width: line.width + 8
-        height: parent.height
+        id: link
+
+        objectName: "creditLink"
+        anchors.fill: parent
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Link
         Accessible.name: "by Tavuro"
@@ -38,7 +40,12 @@ Rectangle {
         Keys.onEnterPressed: clicked()
         background: null
         contentItem: Item {}
+    }
 
-        FocusRing { radius: 4 }
+    FocusRing {
+        target: line
+        anchors.margins: -4
+        radius: 4
+        shown: link.visualFocus
     }
 }

@@ -236,6 +236,7 @@ Item {
             onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
             Accessible.role: Accessible.List
             Accessible.name: "Favorites"
+            Keys.onPressed: (event) => ListKeys.handle(list, event)
             // The favourites' own state, when there are none to list above
             // the stations of one's own.
             header: Item {
@@ -386,6 +387,7 @@ Item {
                 }
                 Accessible.role: Accessible.List
                 Accessible.name: "Your stations"
+                Keys.onPressed: (event) => ListKeys.handle(ownList, event)
 
                 delegate: OwnStationRow {
                     id: ownRow

@@ -90,6 +90,8 @@ Chip {
                         font.pixelSize: 14
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
+
+                        TruncationTip {}
                     }
                     Text {
                         id: count

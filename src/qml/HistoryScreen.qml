@@ -103,6 +103,7 @@ Page {
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Accessible.role: Accessible.List
         Accessible.name: "Songs heard"
+        Keys.onPressed: (event) => ListKeys.handle(songs, event)
 
         delegate: ItemDelegate {
             id: row
@@ -124,7 +125,6 @@ Page {
             Accessible.description: "Press Enter to copy the title"
             Keys.onReturnPressed: screen.copyRow(index)
             Keys.onEnterPressed: screen.copyRow(index)
-            Keys.onSpacePressed: screen.copyRow(index)
             Keys.onRightPressed: copyButton.forceActiveFocus(Qt.TabFocusReason)
 
             background: Rectangle { color: "transparent" }
@@ -152,6 +152,8 @@ Page {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         textFormat: Text.PlainText
+
+                        TruncationTip {}
                     }
                     Text {
                         width: parent.width
@@ -161,6 +163,8 @@ Page {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         textFormat: Text.PlainText
+
+                        TruncationTip {}
                     }
                 }
                 Text {

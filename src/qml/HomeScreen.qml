@@ -24,6 +24,9 @@ Page {
     Accessible.name: "Radio Stations"
     background: Rectangle { color: Theme.background }
 
+    // Messages float above the credit line, the mini player and the tabs.
+    readonly property real messageInset: height - bottomArea.y
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -48,6 +51,8 @@ Page {
         }
 
         CreditLine {
+            id: bottomArea
+
             Layout.fillWidth: true
         }
 

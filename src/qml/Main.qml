@@ -22,8 +22,9 @@ ApplicationWindow {
     Material.foreground: Theme.text
 
     Component.onCompleted: {
-        x = Screen.virtualX + (Screen.width - width) / 2
-        y = Screen.virtualY + (Screen.height - height) / 2
+        const area = App.workAreaUnderPointer()
+        x = area.x + Math.round((area.width - width) / 2)
+        y = area.y + Math.round((area.height - height) / 2)
     }
 
     Binding {
@@ -71,7 +72,9 @@ ApplicationWindow {
 
         active: false
         anchors.fill: parent
-        sourceComponent: Toast {}
+        sourceComponent: Toast {
+            bottomInset: content.item && content.item.messageInset !== undefined ? content.item.messageInset : 0
+        }
     }
 
     function showToast(text, duration) {

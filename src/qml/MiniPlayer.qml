@@ -85,6 +85,8 @@ Item {
                 id: titleLine
 
                 objectName: "miniPlayerTitle"
+
+                TruncationTip {}
                 width: parent.width
                 text: mini.playerState.hasMetadata ? mini.playerState.metadata.nowPlayingText
                                                    : mini.playerState.station.name
@@ -99,6 +101,8 @@ Item {
                 id: subtitleLine
 
                 objectName: "miniPlayerSubtitle"
+
+                TruncationTip {}
                 width: parent.width
                 // While a dropped stream is being reopened the listener is told so.
                 text: mini.playerState.reconnecting ? qsTr("Reconnecting…") : mini.playerState.station.name

@@ -57,13 +57,9 @@ DialogFrame {
     contentItem: Column {
         spacing: 12
 
-        Text {
+        DialogTitle {
             width: parent.width
             text: form.stationId === 0 ? "Add a station" : "Edit station"
-            color: Theme.text
-            font.pixelSize: 22
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         Text {
             width: parent.width

@@ -29,7 +29,6 @@ ItemDelegate {
     Accessible.description: "Press Enter to play; Right arrow for Edit and Remove"
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    Keys.onSpacePressed: clicked()
     Keys.onRightPressed: editButton.forceActiveFocus(Qt.TabFocusReason)
     onClicked: App.player.playStation(station)
 
@@ -81,6 +80,8 @@ ItemDelegate {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText
+
+                TruncationTip {}
             }
             Row {
                 width: parent.width
@@ -112,6 +113,8 @@ ItemDelegate {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     textFormat: Text.PlainText
+
+                    TruncationTip {}
                 }
             }
         }

@@ -110,6 +110,8 @@ Page {
                 objectName: "voteButton"
                 visible: !screen.own
                 enabled: !screen.hasVoted
+                // Once voted the thumb stays in the full accent colour.
+                opacity: 1
                 iconName: screen.hasVoted ? "thumb_up" : "thumb_up_off_alt"
                 iconColor: screen.hasVoted ? Theme.primary : Theme.text
                 accessibleName: screen.hasVoted ? "Voted" : "Vote"
@@ -142,184 +144,178 @@ Page {
         }
     }
 
-    Column {
-        id: body
+    // Where the message bar stays above: the controls and the volume stay
+    // in sight and in reach under it.
+    readonly property real messageInset: height - (header ? header.height : 0)
+                                         - (body.y - scroller.contentY + details.y + controls.y) - 8
 
-        anchors.centerIn: parent
-        width: parent.width - 48
-        spacing: 0
+    // The artwork gives way first when the window is short, down to a
+    // picture that still reads; below that the body scrolls.
+    Flickable {
+        id: scroller
 
-        Item {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 280
-            height: 280
+        objectName: "playerBody"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, body.height + 2 * body.margin)
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: scroller.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
-            // A soft shadow below the picture: two rounded layers, the outer
-            // one wider and fainter. Drawn only where the picture does not
-            // cover it, as a border, so the frame blends no large areas.
-            Repeater {
-                model: 2
-                Rectangle {
-                    required property int index
-                    anchors.centerIn: parent
-                    anchors.verticalCenterOffset: 8
-                    width: 280 + (index + 1) * 10
-                    height: width
-                    radius: 20 + (index + 1) * 5
-                    color: "transparent"
-                    border.width: 8 + index * 5
-                    border.color: Qt.rgba(0, 0, 0, 0.22 - index * 0.1)
-                }
-            }
+        FocusScroller { flickable: scroller }
 
-            ArtworkPicture {
-                objectName: "artwork"
-                anchors.fill: parent
-                radius: 20
-                iconSize: 100
-                fadeDuration: 200
-                logDecodeErrors: true
-                station: screen.station
-                artwork: screen.metadata !== null ? screen.metadata.artwork : ""
-                Accessible.role: Accessible.Graphic
-                Accessible.name: "Artwork"
-            }
-        }
+        Column {
+            id: body
 
-        Item { width: 1; height: 32 }
+            // A short window closes the gaps before it shrinks the picture.
+            readonly property bool compact: scroller.height < 600
+            readonly property real margin: compact ? 12 : 16
+            readonly property real gap: compact ? 12 : 24
+            // The title is counted at its two lines, so that the picture keeps
+            // its size when a title wraps or the record goes.
+            readonly property real detailsReserve: details.height - title.height + 2 * Math.ceil(titleMetrics.height)
+            readonly property real artworkSize: Math.round(Math.max(100, Math.min(280, width,
+                                                           scroller.height - 2 * margin - artworkGap.height - detailsReserve)))
 
-        Text {
-            objectName: "titleText"
-            width: parent.width
-            text: screen.titleText
-            color: Theme.text
-            font.pixelSize: 22
-            font.weight: Font.Bold
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
-        }
-        Item { width: 1; height: 8; visible: artist.visible }
-        Text {
-            id: artist
+            x: 24
+            y: Math.max(margin, Math.round((scroller.height - height) / 2))
+            width: scroller.width - 48
+            spacing: 0
 
-            objectName: "artistText"
-            visible: screen.artistText !== ""
-            width: parent.width
-            text: screen.artistText
-            color: Theme.secondaryText
-            font.pixelSize: 16
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            textFormat: Text.PlainText
-        }
-        Item { width: 1; height: 8 }
-        Text {
-            objectName: "stationName"
-            width: parent.width
-            text: screen.station.name
-            color: Theme.primary
-            font.pixelSize: 14
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            textFormat: Text.PlainText
-        }
+            Item {
+                objectName: "artworkFrame"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: body.artworkSize
+                height: body.artworkSize
 
-        Item { width: 1; height: 8 }
-        Text {
-            objectName: "sleepText"
-            width: parent.width
-            // The line keeps its room, so nothing moves when the timer starts.
-            opacity: App.sleepTimer.active ? 1 : 0
-            text: App.sleepTimer.active ? screen.sleepText : ""
-            color: Theme.secondaryText
-            font.pixelSize: 13
-            horizontalAlignment: Text.AlignHCenter
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-
-        Item { width: 1; height: 24 }
-
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 24
-
-            IconButton {
-                objectName: "stopButton"
-                anchors.verticalCenter: parent.verticalCenter
-                iconName: "stop"
-                iconSize: 40
-                iconColor: Theme.text
-                implicitWidth: 56
-                implicitHeight: 56
-                accessibleName: "Stop"
-                onClicked: App.player.stopPlayback()
-            }
-
-            AbstractButton {
-                id: playPause
-
-                objectName: "playPauseButton"
-                anchors.verticalCenter: parent.verticalCenter
-                readonly property bool loading: screen.playback === "loading"
-                width: 72
-                height: 72
-                // Inert while the stream loads, but still in the focus chain:
-                // a keyboard user who reached it keeps it while the buffer
-                // fills, and a screen reader hears "Loading".
-                focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Button
-                Accessible.name: loading ? "Loading" : screen.playback === "playing" ? "Pause" : "Play"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: if (!loading) App.player.togglePlayback()
-                background: Rectangle {
-                    radius: 36
-                    color: playPause.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
-                }
-                contentItem: Item {
-                    Spinner {
-                        visible: playPause.loading
+                // A soft shadow below the picture: two rounded layers, the outer
+                // one wider and fainter. Drawn only where the picture does not
+                // cover it, as a border, so the frame blends no large areas.
+                Repeater {
+                    model: 2
+                    Rectangle {
+                        required property int index
                         anchors.centerIn: parent
-                        size: 32
-                        color: "white"
-                    }
-                    Icon {
-                        visible: !playPause.loading
-                        anchors.centerIn: parent
-                        name: screen.playback === "playing" ? "pause" : "play_arrow"
-                        size: 40
-                        color: "white"
+                        anchors.verticalCenterOffset: 8
+                        width: body.artworkSize + (index + 1) * 10
+                        height: width
+                        radius: 20 + (index + 1) * 5
+                        color: "transparent"
+                        border.width: 8 + index * 5
+                        border.color: Qt.rgba(0, 0, 0, 0.22 - index * 0.1)
                     }
                 }
 
-                FocusRing { radius: 38 }
+                ArtworkPicture {
+                    objectName: "artwork"
+                    anchors.fill: parent
+                    radius: 20
+                    iconSize: Math.min(100, body.artworkSize / 2)
+                    fadeDuration: 200
+                    logDecodeErrors: true
+                    station: screen.station
+                    artwork: screen.metadata !== null ? screen.metadata.artwork : ""
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Artwork"
+                }
             }
 
-            IconButton {
-                objectName: "muteButton"
-                anchors.verticalCenter: parent.verticalCenter
-                readonly property bool silent: screen.playerState.volume === 0
-                iconName: silent ? "volume_off" : "volume_up"
-                iconSize: 40
-                iconColor: Theme.text
-                implicitWidth: 56
-                implicitHeight: 56
-                accessibleName: silent ? "Unmute" : "Mute"
-                // Not the mute toggle: back to 0.7, not to the volume before.
-                onClicked: App.player.changeVolume(silent ? 0.7 : 0)
+            Item { id: artworkGap; width: 1; height: body.compact ? 16 : 32 }
+
+            Column {
+                id: details
+
+                width: parent.width
+
+                FontMetrics { id: titleMetrics; font: title.font }
+
+                Text {
+                    id: title
+
+                    objectName: "titleText"
+                    width: parent.width
+                    text: screen.titleText
+                    color: Theme.text
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+
+                    TruncationTip {}
+                }
+                // The artist's line keeps its room while there is no artist
+                // (stopped, or a title alone), so nothing below it moves.
+                Item {
+                    width: parent.width
+                    height: 8 + artist.implicitHeight
+
+                    Text {
+                        id: artist
+
+                        objectName: "artistText"
+                        y: 8
+                        visible: screen.artistText !== ""
+                        width: parent.width
+                        text: screen.artistText
+                        color: Theme.secondaryText
+                        font.pixelSize: 16
+                        horizontalAlignment: Text.AlignHCenter
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+
+                        TruncationTip {}
+                    }
+                }
+                Item { width: 1; height: 8 }
+                Text {
+                    objectName: "stationName"
+                    width: parent.width
+                    text: screen.station.name
+                    color: Theme.primary
+                    font.pixelSize: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    textFormat: Text.PlainText
+
+                    TruncationTip {}
+                }
+
+                Item { width: 1; height: 8 }
+                Text {
+                    objectName: "sleepText"
+                    width: parent.width
+                    // The line keeps its room, so nothing moves when the timer starts.
+                    opacity: App.sleepTimer.active ? 1 : 0
+                    text: App.sleepTimer.active ? screen.sleepText : ""
+                    color: Theme.secondaryText
+                    font.pixelSize: 13
+                    horizontalAlignment: Text.AlignHCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+
+                Item { width: 1; height: body.gap }
+
+                PlayerControls {
+                    id: controls
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    playback: screen.playback
+                    volume: screen.playerState.volume
+                }
+
+                Item { width: 1; height: body.gap }
+
+                VolumeSlider {
+                    width: parent.width
+                }
             }
-        }
-
-        Item { width: 1; height: 24 }
-
-        VolumeSlider {
-            width: parent.width
         }
     }
 

@@ -18,6 +18,8 @@ StackView {
     readonly property int exitDuration: route === "fadeScale" ? 200 : route === "slideUp" ? 250 : 300
 
     signal toastRequested(string text, int duration)
+    // The bottom part of the page on top that a message bar leaves clear.
+    readonly property real messageInset: currentItem && currentItem.messageInset !== undefined ? currentItem.messageInset : 0
 
     focus: true
 
@@ -123,9 +125,13 @@ StackView {
         }
     }
 
-    // Keys that work on every page. Space plays or pauses unless the item
-    // with the focus uses it (a text field types it, a button presses).
-    Keys.onSpacePressed: App.player.togglePlayback()
+    // Keys that work on every page. Space plays or pauses wherever the
+    // focus is, except in a text field, which types it, and in a dialog,
+    // which keeps the keyboard to itself; buttons press on Enter.
+    Shortcut {
+        sequence: "Space"
+        onActivated: App.player.togglePlayback()
+    }
 
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"]
@@ -138,10 +144,11 @@ StackView {
     }
     // The window answers the media keys itself, also where no system media
     // service passes them on.
+    // Many keyboards have one play key, sent as Play: it pauses too.
     Shortcut {
         sequence: "Media Play"
         context: Qt.ApplicationShortcut
-        onActivated: App.player.playOrResume()
+        onActivated: App.player.togglePlayback()
     }
     Shortcut {
         sequence: "Media Pause"

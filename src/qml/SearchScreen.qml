@@ -198,6 +198,7 @@ Page {
         keyNavigationEnabled: true
         Accessible.role: Accessible.List
         Accessible.name: "Search results"
+        Keys.onPressed: (event) => ListKeys.handle(resultsView, event)
         // Up from the first result goes back to the field.
         Keys.onUpPressed: (event) => {
             if (currentIndex <= 0)

@@ -40,6 +40,10 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: "Settings"
 
+        Keys.onPressed: (event) => ListKeys.moveFocus(list, event)
+
+        FocusScroller { flickable: list }
+
         model: ObjectModel {
             SectionHeader { text: "Playback" }
             SettingsSwitch {

@@ -118,6 +118,7 @@ Item {
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Accessible.role: Accessible.List
         Accessible.name: "Stations"
+        Keys.onPressed: (event) => ListKeys.handle(stations, event)
 
         delegate: StationTile {
             required property var station
@@ -165,6 +166,21 @@ Item {
             pulledFarEnough = false
         }
         onVerticalOvershootChanged: if (dragging && verticalOvershoot < -80) pulledFarEnough = true
+    }
+
+    // F5 reloads what a pull reloads; where the list shows its error, it
+    // retries as the button does.
+    Shortcut {
+        sequence: "F5"
+        enabled: list.visible
+        onActivated: {
+            if (list.mode !== "stations") {
+                list.retryRequested()
+            } else if (!list.refreshing) {
+                list.refreshing = true
+                list.refreshRequested()
+            }
+        }
     }
 
     Rectangle {

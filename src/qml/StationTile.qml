@@ -35,7 +35,6 @@ ItemDelegate {
                                + (showPlayingBadge ? ", playing" : isCurrent ? ", current station" : "") : ""
     Keys.onReturnPressed: tapped()
     Keys.onEnterPressed: tapped()
-    Keys.onSpacePressed: tapped()
     Keys.onRightPressed: focusButton(0, 1)
     Keys.onPressed: (event) => {
         if (tile.rowIndex >= 0 && (event.modifiers & Qt.ControlModifier)
@@ -97,6 +96,7 @@ ItemDelegate {
             spacing: 2
 
             Text {
+                objectName: "stationNameText"
                 width: parent.width
                 text: tile.station ? tile.station.name : ""
                 color: tile.isCurrent ? Theme.primary : Theme.text
@@ -105,6 +105,8 @@ ItemDelegate {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText
+
+                TruncationTip { objectName: "nameTip" }
             }
             Text {
                 visible: tile.subtitleText !== ""
@@ -115,6 +117,8 @@ ItemDelegate {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText
+
+                TruncationTip {}
             }
         }
 
@@ -184,6 +188,10 @@ ItemDelegate {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Move"
                 Accessible.description: "Drag, or press Ctrl+Up or Ctrl+Down, to move this station"
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.text: "Move"
+                ToolTip.delay: Theme.toolTipDelay
                 Keys.onLeftPressed: tile.focusButton(2, -1)
                 FocusRing { radius: 4 }
                 Icon {

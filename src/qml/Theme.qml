@@ -12,6 +12,10 @@ QtObject {
     readonly property color textOnPrimary: "#FFFFFF"
     readonly property color text: "#FFFFFF"
     readonly property color secondaryText: "#B3B3B3"
+    // How long the pointer rests on something before its tooltip shows.
+    readonly property int toolTipDelay: 700
+    // What covers the page behind a dialog.
+    readonly property color scrim: Qt.rgba(0, 0, 0, 0.6)
     // The keyboard focus ring: light enough to stand out on every surface.
     readonly property color focus: "#90CAF9"
 

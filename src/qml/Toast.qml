@@ -1,12 +1,17 @@
 import QtQuick
-import QtQuick.Controls
 import Tavuro
 
-// The floating message bar at the bottom of the window.
-Popup {
+// The floating message bar at the bottom of the window. It only tells:
+// it takes no click, so what lies under it stays usable, and it floats
+// above the part of the page that its navigation keeps at the bottom.
+Item {
     id: toast
 
     property alias text: label.text
+    // How much of the window's bottom the page keeps clear: the tab bar and
+    // mini player at home, the controls on the player.
+    property real bottomInset: 0
+    readonly property bool opened: bar.visible
     // Messages that came while another was showing, each shown in turn
     // for its own time, so that none is lost under the next.
     property var waiting: []
@@ -21,30 +26,41 @@ Popup {
         label.text = message
         hideTimer.interval = time
         hideTimer.restart()
-        open()
+        bar.visible = true
     }
 
-    x: 16
-    y: parent ? parent.height - height - 16 : 0
-    width: parent ? parent.width - 32 : 0
-    padding: 14
-    closePolicy: Popup.NoAutoClose
-    modal: false
-    focus: false
-    background: Rectangle {
+    function close() {
+        hideTimer.stop()
+        waiting = []
+        bar.visible = false
+    }
+
+    Rectangle {
+        id: bar
+
+        objectName: "messageBar"
+        visible: false
+        x: 16
+        y: toast.height - toast.bottomInset - height - 16
+        width: toast.width - 32
+        height: label.implicitHeight + 28
         color: Theme.surface
         radius: 4
         border.color: Theme.raised
-    }
-    contentItem: Text {
-        id: label
 
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
-        color: Theme.text
-        font.pixelSize: 14
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
+        Text {
+            id: label
+
+            x: 14
+            width: parent.width - 28
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+            color: Theme.text
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
     }
 
     Timer {
@@ -58,7 +74,7 @@ Popup {
                 interval = next.duration
                 restart()
             } else {
-                toast.close()
+                bar.visible = false
             }
         }
     }

@@ -17,6 +17,11 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: "Vote"
     Accessible.description: hasVoted ? "Voted" : votes + " votes"
+    // Hovered even once voted, so the tooltip still says why it is inert.
+    hoverEnabled: true
+    ToolTip.visible: hovered
+    ToolTip.text: hasVoted ? "Voted" : "Vote"
+    ToolTip.delay: Theme.toolTipDelay
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     leftPadding: 8

@@ -10,9 +10,11 @@
 #include "stationimageprovider.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -168,6 +170,14 @@ void AppBridge::registerNavigation()
 bool AppBridge::openWebsite() const
 {
     return MakerWebsite.isValid() && QDesktopServices::openUrl(MakerWebsite);
+}
+
+QRect AppBridge::workAreaUnderPointer() const
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void AppBridge::log(const QString &line) const

@@ -16,6 +16,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QRect>
 
 #include <QCoro/QCoroQmlTask>
 
@@ -108,6 +109,9 @@ public:
 
     // Logs a console line exactly as given.
     Q_INVOKABLE void log(const QString &line) const;
+    // The work area of the display under the mouse pointer (the primary
+    // display's when none is): where the window opens, centred.
+    Q_INVOKABLE QRect workAreaUnderPointer() const;
 
 Q_SIGNALS:
     void searchAnswered(const QString &text, bool ok, const QVariantList &stations, const QString &error);
@@ -125,6 +129,7 @@ private:
     const ProviderRegistry *m_providers;
     ApiConfig m_config;
     StationImageProvider *m_images;
+    // Where the last playlist was read or written, for the next dialog.
     StationListModel *m_stationList = nullptr;
     FavoriteListModel *m_favoriteList = nullptr;
 };

@@ -4,7 +4,10 @@
   atspi.py check      fails when a control a listener must reach has no name
   atspi.py focused    prints the role and name of the object with the focus
   atspi.py dump       prints the tree of objects on screen
+  atspi.py whole RE…  fails unless an object matching each pattern is on screen,
+                      whole inside the window
 """
+import re
 import sys
 
 import pyatspi
@@ -75,6 +78,29 @@ def dump():
     return 0
 
 
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.x + box.width, box.y + box.height
+
+
+def whole():
+    nodes = list(walk(app()))
+    frame = next(node for _, node in nodes if node.getRole() == pyatspi.ROLE_FRAME)
+    left, top, right, bottom = extents(frame)
+    failed = 0
+    for pattern in sys.argv[2:]:
+        found = [node for _, node in nodes if re.search(pattern, describe(node))]
+        if not found:
+            print(f"nothing on screen matches /{pattern}/")
+            failed += 1
+        for node in found:
+            x0, y0, x1, y1 = extents(node)
+            if x0 < left or y0 < top or x1 > right or y1 > bottom:
+                print(f"{describe(node)} at {x0},{y0}-{x1},{y1} is cut by the window {left},{top}-{right},{bottom}")
+                failed += 1
+    return 1 if failed else 0
+
+
 if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else "check"
-    sys.exit({"check": check, "focused": focused, "dump": dump}[command]())
+    sys.exit({"check": check, "focused": focused, "dump": dump, "whole": whole}[command]())

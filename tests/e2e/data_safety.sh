@@ -41,7 +41,7 @@ if mount -t tmpfs -o size=256k tmpfs "$prefs_dir" 2>/dev/null; then
   key Down
   key Right Right Right
   atspi focused | grep -q 'Add to favorites' || fail "Right did not reach the heart (at $(atspi focused))"
-  key space
+  key Return
   alert_shown "Could not save your favorites: the disk is full" || fail "the full disk was not told on screen"
   shot full-disk
   [ "$(sha256sum <"$prefs_dir/preferences.json")" = "$before" ] || fail "the preferences file changed on a full disk"

@@ -90,14 +90,14 @@ key Escape
 sleep 0.6
 pass "player screen: open, pause, play, Escape"
 
-# Two favourites from their rows: Right walks to the heart, Space presses it.
+# Two favourites from their rows: Right walks to the heart, Enter presses it.
 focus_on '^list item "Radio Čakovec'
 key Right Right Right
 atspi focused | grep -q 'Add to favorites' || fail "Right did not reach the heart (at $(atspi focused))"
-key space
+key Return
 key Left Left Left Down
 focus_on '^list item "Radio Đurđevac' Down
-key Right Right Right space
+key Right Right Right Return
 stored_as "[1000,1001]" "the hearts"
 
 # The tabs: Left and Right move between them.
@@ -118,7 +118,7 @@ sleep 0.5
 shot settings
 named "the settings tab"
 focus_on '^check box "Play on start"'
-key space
+key Return
 for _ in $(seq 30); do grep -q '"tavuro.tav_play_on_start":true' "$prefs" && break; sleep 0.1; done
 grep -q '"tavuro.tav_play_on_start":true' "$prefs" || fail "the switch did not store play on start"
 pass "tabs by arrows, play on start switched on by keyboard"

@@ -401,7 +401,7 @@ TestCase {
         tryVerify(() => App.settings.state.playOnStart === !before, 3000)
         compare(row.isOn, !before)
         findChild(row, "toggle").forceActiveFocus(Qt.TabFocusReason)
-        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
         tryVerify(() => App.settings.state.playOnStart === before, 3000)
     }
 

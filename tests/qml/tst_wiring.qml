@@ -49,7 +49,7 @@ TestCase {
         const clearAll = findChild(tab, "clearAllChip")
         verify(clearAll.visible)
         clearAll.forceActiveFocus(Qt.TabFocusReason)
-        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
         tryCompare(App.stations.state, "selectedGenre", "")
         compare(App.stations.state.selectedCountry, "")
 
@@ -120,9 +120,9 @@ TestCase {
         const row = findChild(screen, "autostartRow")
         const before = App.settings.state.autostart
         findChild(row, "toggle").forceActiveFocus(Qt.TabFocusReason)
-        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
         tryVerify(() => App.settings.state.autostart === !before, 3000)
-        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Return)
         tryVerify(() => App.settings.state.autostart === before, 3000)
     }
 }

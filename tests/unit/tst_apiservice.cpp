@@ -143,7 +143,7 @@ void ApiServiceTest::stationListShapes_data()
     QTest::newRow("an id beyond 64 bits is left out")
             << QByteArray(R"([{"id":1},{"id":99999999999999999999},{"id":3,"votes":"x"},{"id":4}])") << 2 << "<none>";
     QTest::newRow("bare scalar") << QByteArray("42") << 0 << "<none>";
-    QTest::newRow("empty body") << QByteArray() << 0 << "<none>";
+    QTest::newRow("empty body declared as JSON") << QByteArray() << -1 << "Network error: ";
 }
 
 void ApiServiceTest::stationListShapes()

@@ -1,4 +1,5 @@
 #include "app/providerscope.h"
+#include "desktop/filechooser.h"
 #include "desktop/linux/xdgautostart.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
@@ -7,6 +8,7 @@
 #include "logcapture.h"
 #include "scriptedserver.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -150,6 +152,9 @@ private Q_SLOTS:
     void autostartExecQuoting_data();
     void autostartExecQuoting();
     void autostartEntryWrittenKeptWhenForeignRemovedWhenOurs();
+
+    void playlistDialogStartFolder_data();
+    void playlistDialogStartFolder();
 
 private:
     std::unique_ptr<WindowsService> makeService(bool trayAvailable = true);
@@ -659,6 +664,51 @@ void DesktopTest::autostartEntryWrittenKeptWhenForeignRemovedWhenOurs()
     autostart.disable(ours);
     QVERIFY(!QFile::exists(autostart.entryPath()));
     autostart.disable(ours); // nothing there: nothing to do
+}
+
+// The playlist dialog never opens in the folder the app was started from:
+// the last folder used while it exists, else documents, else home.
+void DesktopTest::playlistDialogStartFolder_data()
+{
+    QTest::addColumn<bool>("documentsExist");
+    QTest::addColumn<QString>("lastUsed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing used, no documents folder: home") << false << QString() << QStringLiteral("home");
+    QTest::newRow("nothing used, a documents folder: documents") << true << QString() << QStringLiteral("home/Documents");
+    QTest::newRow("the last folder used") << true << QStringLiteral("music/lists") << QStringLiteral("music/lists");
+    QTest::newRow("the last folder, since removed: home") << false << QStringLiteral("gone") << QStringLiteral("home");
+}
+
+void DesktopTest::playlistDialogStartFolder()
+{
+    QFETCH(bool, documentsExist);
+    QFETCH(QString, lastUsed);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    const QString home = root.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("music/lists"))));
+    if (documentsExist)
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("home/Documents"))));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("home/.config")).toLocal8Bit());
+    // The working folder is somewhere else again.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(root.filePath(QStringLiteral("music")));
+
+    const QString chosen = FileChooser::startFolder(lastUsed.isEmpty() ? QString() : root.filePath(lastUsed));
+
+    QDir::setCurrent(before);
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(QDir(chosen).canonicalPath(), QDir(root.filePath(expected)).canonicalPath());
 }
 
 QTEST_MAIN(DesktopTest)

@@ -28,15 +28,10 @@ DialogFrame {
     contentItem: Column {
         spacing: 16
 
-        Text {
+        DialogTitle {
+            objectName: "dialogTitle"
             width: parent.width
             text: dialog.title
-            color: Theme.text
-            font.pixelSize: 22
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         Text {
             width: parent.width

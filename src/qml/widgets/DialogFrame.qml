@@ -24,4 +24,8 @@ Popup {
         color: Theme.surface
         radius: 28
     }
+    // The page behind goes dark, not grey, and stays readable.
+    Overlay.modal: Rectangle {
+        color: Theme.scrim
+    }
 }

@@ -21,6 +21,10 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     opacity: enabled ? 1 : 0.6
     Accessible.name: accessibleName
+    // The button shows no text: its name comes up when the pointer rests on it.
+    ToolTip.visible: hovered && accessibleName !== ""
+    ToolTip.text: accessibleName
+    ToolTip.delay: Theme.toolTipDelay
     Accessible.role: Accessible.Button
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

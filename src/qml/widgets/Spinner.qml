@@ -8,6 +8,7 @@ Item {
 
     property real size: 24
     property color color: Theme.primary
+    property real stroke: 2
     property bool running: visible && Theme.animationsAllowed
 
     implicitWidth: size
@@ -20,15 +21,15 @@ Item {
 
         ShapePath {
             strokeColor: spinner.color
-            strokeWidth: 2
+            strokeWidth: spinner.stroke
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
 
             PathAngleArc {
                 centerX: spinner.size / 2
                 centerY: spinner.size / 2
-                radiusX: spinner.size / 2 - 1.5
-                radiusY: spinner.size / 2 - 1.5
+                radiusX: (spinner.size - spinner.stroke) / 2 - 0.5
+                radiusY: (spinner.size - spinner.stroke) / 2 - 0.5
                 startAngle: 0
                 sweepAngle: 270
             }

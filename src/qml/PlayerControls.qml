@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuro
+
+// Stop, the big play/pause circle and the mute button of the player screen.
+Row {
+    id: controls
+
+    // "idle", "loading", "playing", "paused", "stopped" or "error".
+    property string playback
+    property real volume
+
+    spacing: 24
+
+    IconButton {
+        objectName: "stopButton"
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: "stop"
+        iconSize: 40
+        iconColor: Theme.text
+        implicitWidth: 56
+        implicitHeight: 56
+        accessibleName: "Stop"
+        onClicked: App.player.stopPlayback()
+    }
+
+    AbstractButton {
+        id: playPause
+
+        objectName: "playPauseButton"
+        anchors.verticalCenter: parent.verticalCenter
+        readonly property bool loading: controls.playback === "loading"
+        width: 72
+        height: 72
+        // Inert while the stream loads, but still in the focus chain:
+        // a keyboard user who reached it keeps it while the buffer
+        // fills, and a screen reader hears "Loading".
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: loading ? "Loading" : controls.playback === "playing" ? "Pause" : "Play"
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.text: Accessible.name
+        ToolTip.delay: Theme.toolTipDelay
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onClicked: if (!loading) App.player.togglePlayback()
+        background: Rectangle {
+            radius: 36
+            color: playPause.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
+        }
+        contentItem: Item {
+            Spinner {
+                visible: playPause.loading
+                anchors.centerIn: parent
+                size: 32
+                stroke: 3
+                color: "white"
+            }
+            Icon {
+                visible: !playPause.loading
+                anchors.centerIn: parent
+                name: controls.playback === "playing" ? "pause" : "play_arrow"
+                size: 40
+                color: "white"
+            }
+        }
+
+        FocusRing { radius: 38 }
+    }
+
+    IconButton {
+        objectName: "muteButton"
+        anchors.verticalCenter: parent.verticalCenter
+        readonly property bool silent: controls.volume === 0
+        iconName: silent ? "volume_off" : "volume_up"
+        iconSize: 40
+        iconColor: Theme.text
+        implicitWidth: 56
+        implicitHeight: 56
+        accessibleName: silent ? "Unmute" : "Mute"
+        // Not the mute toggle: back to 0.7, not to the volume before.
+        onClicked: App.player.changeVolume(silent ? 0.7 : 0)
+    }
+}

@@ -1,0 +1,70 @@
+pragma Singleton
+import QtQuick
+
+// The long-list keys of every list: Page Up and Page Down move a screenful
+// of rows, Home and End to the first and the last. A list hands them here
+// from its Keys.onPressed; the view follows its current row.
+QtObject {
+    readonly property var keys: [Qt.Key_PageUp, Qt.Key_PageDown, Qt.Key_Home, Qt.Key_End]
+
+    function handle(view, event) {
+        if (event.modifiers !== Qt.NoModifier || view.count === 0)
+            return
+        const rowHeight = view.currentItem ? view.currentItem.height : 72
+        const page = Math.max(1, Math.floor(view.height / Math.max(1, rowHeight)) - 1)
+        const from = Math.max(0, view.currentIndex)
+        let to
+        switch (event.key) {
+        case Qt.Key_Home: to = 0; break
+        case Qt.Key_End: to = view.count - 1; break
+        case Qt.Key_PageUp: to = Math.max(0, from - page); break
+        case Qt.Key_PageDown: to = Math.min(view.count - 1, from + page); break
+        default: return
+        }
+        event.accepted = true
+        view.currentIndex = to
+        view.positionViewAtIndex(to, to === 0 ? ListView.Beginning : to === view.count - 1 ? ListView.End : ListView.Contain)
+        if (view.currentItem && view.activeFocus)
+            view.currentItem.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // The same keys in a list of controls rather than of rows (the
+    // settings): the focus goes a screenful of controls on, or to the first
+    // or the last, and the view follows the focus.
+    function moveFocus(view, event) {
+        if (event.modifiers !== Qt.NoModifier || keys.indexOf(event.key) < 0)
+            return
+        const focused = view.Window.activeFocusItem
+        if (!focused)
+            return
+        event.accepted = true
+        const forward = event.key === Qt.Key_PageDown || event.key === Qt.Key_End
+        const toTheEnd = event.key === Qt.Key_Home || event.key === Qt.Key_End
+        const inside = (item) => {
+            for (let p = item; p; p = p.parent) {
+                if (p === view.contentItem)
+                    return true
+            }
+            return false
+        }
+        const yOf = (item) => item.mapToItem(view.contentItem, 0, 0).y
+        const start = yOf(focused)
+        let target = focused
+        for (let next = focused.nextItemInFocusChain(forward); next && next !== focused && inside(next);
+             next = next.nextItemInFocusChain(forward)) {
+            const dy = yOf(next) - start
+            if (forward ? dy < 0 : dy > 0)
+                break // round the end of the chain
+            target = next
+            if (!toTheEnd && Math.abs(dy) >= view.height - 72)
+                break
+        }
+        if (target !== focused)
+            target.forceActiveFocus(Qt.TabFocusReason)
+        // At either end the whole of it shows, headings included.
+        if (event.key === Qt.Key_Home)
+            view.positionViewAtBeginning()
+        else if (event.key === Qt.Key_End)
+            view.positionViewAtEnd()
+    }
+}
