@@ -43,16 +43,60 @@ LIST
 
 # source_of PACKAGE RELEASE FOLDER : prints the unpacked source (Debian's
 # patches applied) of PACKAGE from Debian's RELEASE, fetched into FOLDER once.
+# Where the mirror lacks some of the source package's files, the upstream
+# tarball is taken alone, checked against the release's signed source index,
+# with Debian's patches when their tarball is there too.
 source_of() {
   local package=$1 release=$2 dir="$3/$1-$2"
   if [ ! -e "$dir/.unpacked" ]; then
     source_lists >&2
     rm -rf "$dir" && mkdir -p "$dir"
     say "fetching the source of $package from Debian's $release" >&2
-    (cd "$dir" && apt-get "${apt_opts[@]}" source -qq "$package/$release" >&2)
+    if ! (cd "$dir" && apt-get "${apt_opts[@]}" source -qq "$package/$release" >&2); then
+      rm -rf "${dir:?}"/* && upstream_source "$package" "$release" "$dir" >&2
+    fi
     touch "$dir/.unpacked"
   fi
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
+
+# upstream_source PACKAGE RELEASE FOLDER : the source package's tarballs,
+# each fetched on its own and checked against the sha256 sum of the release's
+# source index (which apt checked against the signed Release file); unpacked
+# into FOLDER/PACKAGE-VERSION.
+upstream_source() {
+  local package=$1 release=$2 dir=$3 url name size sum orig="" patches="" version=""
+  while read -r url name size sum; do
+    url=${url//\'/}; sum=${sum#SHA256:}
+    case "$name" in
+      *.dsc) version=${name#"${package}"_}; version=${version%.dsc}; continue ;;
+      *.orig.tar.*) ;;
+      *.debian.tar.*) ;;
+      *) continue ;;
+    esac
+    if ! curl -fsS -o "$dir/$name" "$url"; then
+      case "$name" in *.orig.tar.*) say "the mirror has no $name"; return 1 ;; esac
+      continue
+    fi
+    echo "$sum  $dir/$name" | sha256sum -c --quiet - || { say "$name does not match the signed index"; return 1; }
+    case "$name" in *.orig.tar.*) orig=$name ;; *) patches=$name ;; esac
+  done < <(apt-get "${apt_opts[@]}" source --print-uris -qq "$package/$release")
+  [ -n "$orig" ] && [ -n "$version" ] || { say "no source of $package in $release"; return 1; }
+  local upstream=${version%-*}; upstream=${upstream#*:}
+  local tree="$dir/$package-$upstream"
+  mkdir -p "$tree" && tar -xf "$dir/$orig" -C "$tree" --strip-components=1
+  if [ -n "$patches" ]; then
+    tar -xf "$dir/$patches" -C "$tree"
+    if [ -e "$tree/debian/patches/series" ]; then
+      local patch
+      while read -r patch _; do
+        case "$patch" in ''|'#'*) continue ;; esac
+        patch -d "$tree" -p1 -s < "$tree/debian/patches/$patch"
+      done < "$tree/debian/patches/series"
+    fi
+  else
+    say "Debian's patches to $package are not on the mirror: the upstream source as it is"
+  fi
 }
 
 # unpacked_deb PACKAGE RELEASE FOLDER : prints the folder holding the files of
