@@ -34,7 +34,10 @@ public:
 
     // Adds a station (id 0) or changes one; the outcome arrives as saved()
     // or as the error.
-    Q_INVOKABLE void save(qint64 id, const QString &name, const QString &url) { saveStation(id, name, url); }
+    Q_INVOKABLE void requestSaveStation(qint64 id, const QString &name, const QString &url)
+    {
+        saveStation(id, name, url);
+    }
     // The form was closed: a try under way is dropped, its station not kept.
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void clearError() { setError({}); }

@@ -31,15 +31,15 @@ public:
     QCoro::Task<> setSort(std::optional<QString> key);
     QCoro::Task<> setCountry(std::optional<QString> name);
     QCoro::Task<> setGenre(std::optional<QString> name);
-    void clearFilters();
+    Q_INVOKABLE void clearFilters();
 
-    // For QML: an empty text clears the setting.
-    Q_INVOKABLE void loadMore() { loadStations(); }
-    Q_INVOKABLE void reload() { refresh(); }
-    Q_INVOKABLE void chooseSort(const QString &key) { setSort(optionalText(key)); }
-    Q_INVOKABLE void chooseCountry(const QString &name) { setCountry(optionalText(name)); }
-    Q_INVOKABLE void chooseGenre(const QString &name) { setGenre(optionalText(name)); }
-    Q_INVOKABLE void resetFilters() { clearFilters(); }
+    // For QML: requestX starts the coroutine x and returns at once; an empty
+    // text clears the setting.
+    Q_INVOKABLE void requestLoadStations() { loadStations(); }
+    Q_INVOKABLE void requestRefresh() { refresh(); }
+    Q_INVOKABLE void requestSetSort(const QString &key) { setSort(optionalText(key)); }
+    Q_INVOKABLE void requestSetCountry(const QString &name) { setCountry(optionalText(name)); }
+    Q_INVOKABLE void requestSetGenre(const QString &name) { setGenre(optionalText(name)); }
 
     [[nodiscard]] StationsChange lastChange() const { return m_lastChange; }
 

@@ -27,10 +27,10 @@ public:
 
     [[nodiscard]] bool isFavorite(qint64 stationId) const { return state().favoriteIds.contains(stationId); }
 
-    Q_INVOKABLE void toggle(qint64 stationId) { toggleFavorite(stationId); }
-    Q_INVOKABLE void reorder(int oldIndex, int newIndex) { reorderFavorites(oldIndex, newIndex); }
-    Q_INVOKABLE void reload() { refresh(); }
-    Q_INVOKABLE void clearAll() { clearAllFavorites(); }
+    Q_INVOKABLE void requestToggleFavorite(qint64 stationId) { toggleFavorite(stationId); }
+    Q_INVOKABLE void requestReorderFavorites(int oldIndex, int newIndex) { reorderFavorites(oldIndex, newIndex); }
+    Q_INVOKABLE void requestRefresh() { refresh(); }
+    Q_INVOKABLE void requestClearAllFavorites() { clearAllFavorites(); }
 
     QCoro::Task<> toggleFavorite(qint64 stationId);
     QCoro::Task<> reorderFavorites(int oldIndex, int newIndex);

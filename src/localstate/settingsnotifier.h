@@ -18,7 +18,7 @@ public:
 
     // For QML: changes the setting `name` of the settings table (the
     // record's property name), then lets the desktop follow it.
-    Q_INVOKABLE void set(const QString &name, const QVariant &value) { apply(name, value); }
+    Q_INVOKABLE void requestApply(const QString &name, const QVariant &value) { apply(name, value); }
 
     QCoro::Task<> apply(QString name, QVariant value);
     QCoro::Task<> applyPlayOnStart(bool enabled) { return apply(QStringLiteral("playOnStart"), enabled); }

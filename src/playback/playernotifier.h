@@ -41,14 +41,14 @@ public:
     QCoro::Task<> toggleMute();
     void setNavigationCallbacks(std::function<void()> next, std::function<void()> previous);
 
-    // For QML: each starts the operation and returns at once.
-    Q_INVOKABLE void playStation(const RadioStation &station) { play(station); }
-    Q_INVOKABLE void pausePlayback() { pause(); }
-    Q_INVOKABLE void resumePlayback() { resume(); }
-    Q_INVOKABLE void stopPlayback() { stop(); }
-    Q_INVOKABLE void togglePlayback() { togglePlayPause(); }
-    Q_INVOKABLE void changeVolume(double volume) { setVolume(volume); }
-    Q_INVOKABLE void toggleMuted() { toggleMute(); }
+    // For QML: requestX starts the coroutine x and returns at once.
+    Q_INVOKABLE void requestPlay(const RadioStation &station) { play(station); }
+    Q_INVOKABLE void requestPause() { pause(); }
+    Q_INVOKABLE void requestResume() { resume(); }
+    Q_INVOKABLE void requestStop() { stop(); }
+    Q_INVOKABLE void requestTogglePlayPause() { togglePlayPause(); }
+    Q_INVOKABLE void requestSetVolume(double volume) { setVolume(volume); }
+    Q_INVOKABLE void requestToggleMute() { toggleMute(); }
     // A "play" from a media key: nothing while playing; otherwise resumes,
     // or plays the station again after a stop or a failed start, as
     // resuming a stream that is no longer open would do nothing.

@@ -175,7 +175,7 @@ Item {
                 text: "Retry"
                 font.capitalization: Font.MixedCase
                 highlighted: true
-                onClicked: App.favorites.reload()
+                onClicked: App.favorites.requestRefresh()
 
                 FocusRing { radius: 8 }
             }
@@ -277,7 +277,7 @@ Item {
                         text: "Retry"
                         font.capitalization: Font.MixedCase
                         flat: true
-                        onClicked: App.favorites.reload()
+                        onClicked: App.favorites.requestRefresh()
 
                         FocusRing { radius: 8 }
                     }
@@ -303,7 +303,7 @@ Item {
                 background: Rectangle {
                     color: row.dragged ? Theme.raised : "transparent"
                 }
-                onTapped: App.player.playStation(station)
+                onTapped: App.player.requestPlay(station)
                 onToastRequested: (text) => screen.toastRequested(text, 2000)
                 onMoveRequested: (from, delta) => screen.move(from, from + delta)
                 onDragStarted: (from) => { screen.dragOffset = 0; screen.dragIndex = from }

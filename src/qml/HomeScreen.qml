@@ -89,7 +89,7 @@ Page {
             // Everything but the sound still works; say so once, at start.
             if (App.player.unavailable)
                 home.toastRequested(App.player.unavailable, 8000)
-            App.stations.reload()
+            App.stations.requestRefresh()
             home.checkAutoPlay()
             home.setupNavigationCallbacks()
         }
@@ -126,7 +126,7 @@ Page {
                 return
             }
             App.log("[AutoPlay] Playing station: " + station.name)
-            App.player.playStation(station)
+            App.player.requestPlay(station)
         })
     }
 

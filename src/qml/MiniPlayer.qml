@@ -122,7 +122,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         loading: mini.playerState.playbackState === "loading"
         playing: mini.playerState.playbackState === "playing"
-        onToggled: App.player.togglePlayback()
+        onToggled: App.player.requestTogglePlayPause()
     }
 
     VolumeSliderCompact {

@@ -31,7 +31,7 @@ DialogFrame {
     }
     function submit() {
         if (!editor.busy)
-            editor.save(stationId, nameField.text, addressField.text)
+            editor.requestSaveStation(stationId, nameField.text, addressField.text)
     }
 
     objectName: "ownStationForm"

@@ -30,7 +30,7 @@ ItemDelegate {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onRightPressed: editButton.forceActiveFocus(Qt.TabFocusReason)
-    onClicked: App.player.playStation(station)
+    onClicked: App.player.requestPlay(station)
 
     background: RowBackground { row: row }
 

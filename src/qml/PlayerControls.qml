@@ -21,7 +21,7 @@ Row {
         implicitWidth: 56
         implicitHeight: 56
         accessibleName: "Stop"
-        onClicked: App.player.stopPlayback()
+        onClicked: App.player.requestStop()
     }
 
     AbstractButton {
@@ -44,7 +44,7 @@ Row {
         ToolTip.delay: Theme.toolTipDelay
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
-        onClicked: if (!loading) App.player.togglePlayback()
+        onClicked: if (!loading) App.player.requestTogglePlayPause()
         background: Rectangle {
             radius: 36
             color: playPause.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
@@ -80,6 +80,6 @@ Row {
         implicitHeight: 56
         accessibleName: silent ? "Unmute" : "Mute"
         // Not the mute toggle: back to 0.7, not to the volume before.
-        onClicked: App.player.changeVolume(silent ? 0.7 : 0)
+        onClicked: App.player.requestSetVolume(silent ? 0.7 : 0)
     }
 }

@@ -139,7 +139,7 @@ Page {
                 iconName: screen.isFavorite ? "favorite" : "favorite_border"
                 iconColor: screen.isFavorite ? Theme.error : Theme.text
                 accessibleName: screen.isFavorite ? "Remove from favorites" : "Add to favorites"
-                onClicked: App.favorites.toggle(screen.station.id)
+                onClicked: App.favorites.requestToggleFavorite(screen.station.id)
             }
         }
     }

@@ -100,7 +100,7 @@ StackView {
             onBack: stack.closePage()
             onToastRequested: (text) => stack.toastRequested(text, 2000)
             onStationChosen: (station) => {
-                App.player.playStation(station)
+                App.player.requestPlay(station)
                 stack.closePage()
             }
         }
@@ -130,7 +130,7 @@ StackView {
     // which keeps the keyboard to itself; buttons press on Enter.
     Shortcut {
         sequence: "Space"
-        onActivated: App.player.togglePlayback()
+        onActivated: App.player.requestTogglePlayPause()
     }
 
     Shortcut {
@@ -148,22 +148,22 @@ StackView {
     Shortcut {
         sequence: "Media Play"
         context: Qt.ApplicationShortcut
-        onActivated: App.player.togglePlayback()
+        onActivated: App.player.requestTogglePlayPause()
     }
     Shortcut {
         sequence: "Media Pause"
         context: Qt.ApplicationShortcut
-        onActivated: App.player.pausePlayback()
+        onActivated: App.player.requestPause()
     }
     Shortcut {
         sequence: "Toggle Media Play/Pause"
         context: Qt.ApplicationShortcut
-        onActivated: App.player.togglePlayback()
+        onActivated: App.player.requestTogglePlayPause()
     }
     Shortcut {
         sequence: "Media Stop"
         context: Qt.ApplicationShortcut
-        onActivated: App.player.stopPlayback()
+        onActivated: App.player.requestStop()
     }
 
     pushEnter: Transition {

@@ -133,7 +133,7 @@ Item {
         confirmName: "confirmClearButton"
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         onAccepted: {
-            App.favorites.clearAll()
+            App.favorites.requestClearAllFavorites()
             screen.toastRequested("Favorites cleared", 4000)
         }
     }

@@ -22,7 +22,7 @@ ItemDelegate {
 
     onChangeRequested: (value) => {
         if (setting !== "")
-            App.settings.set(setting, value)
+            App.settings.requestApply(setting, value)
     }
 
     width: ListView.view ? ListView.view.width : implicitWidth

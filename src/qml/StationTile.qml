@@ -173,7 +173,7 @@ ItemDelegate {
                 accessibleName: isFavorite ? "Remove from favorites" : "Add to favorites"
                 iconName: isFavorite ? "favorite" : "favorite_border"
                 iconColor: isFavorite ? Theme.error : Theme.secondaryText
-                onClicked: App.favorites.toggle(tile.station.id)
+                onClicked: App.favorites.requestToggleFavorite(tile.station.id)
             }
             // The drag handle. From the keyboard, Ctrl+Up and Ctrl+Down move
             // the row instead, here and on the row itself.

@@ -23,10 +23,10 @@ Item {
             genres: App.genres.loading ? [] : App.genres.items
             countries: App.countries.loading ? [] : App.countries.items
             onSearchRequested: tab.openSearch()
-            onGenreChosen: (name) => App.stations.chooseGenre(name)
-            onCountryChosen: (name) => App.stations.chooseCountry(name)
-            onSortChosen: (key) => App.stations.chooseSort(key)
-            onClearAllRequested: App.stations.resetFilters()
+            onGenreChosen: (name) => App.stations.requestSetGenre(name)
+            onCountryChosen: (name) => App.stations.requestSetCountry(name)
+            onSortChosen: (key) => App.stations.requestSetSort(key)
+            onClearAllRequested: App.stations.clearFilters()
         }
 
         StationList {
@@ -38,10 +38,10 @@ Item {
             hasError: tab.stationsState.hasError
             errorText: tab.stationsState.error
             hasMore: tab.stationsState.hasMore
-            onRetryRequested: App.stations.reload()
-            onMoreWanted: App.stations.loadMore()
-            onRefreshRequested: App.stations.reload()
-            onStationTapped: (station) => App.player.playStation(station)
+            onRetryRequested: App.stations.requestRefresh()
+            onMoreWanted: App.stations.requestLoadStations()
+            onRefreshRequested: App.stations.requestRefresh()
+            onStationTapped: (station) => App.player.requestPlay(station)
             onToastRequested: (text) => tab.toastRequested(text)
         }
     }

@@ -39,7 +39,7 @@ Popup {
             iconName: "volume_up"
             iconSize: 20
             accessibleName: "Full volume"
-            onClicked: App.player.changeVolume(1.0)
+            onClicked: App.player.requestSetVolume(1.0)
         }
         VolumeTrackSlider {
             id: slider
@@ -52,7 +52,7 @@ Popup {
             to: 1
             value: popup.volume
             padding: 6
-            onMoved: App.player.changeVolume(value)
+            onMoved: App.player.requestSetVolume(value)
         }
         IconButton {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -61,7 +61,7 @@ Popup {
             iconName: "volume_off"
             iconSize: 20
             accessibleName: "Mute"
-            onClicked: App.player.toggleMuted()
+            onClicked: App.player.requestToggleMute()
         }
         Item { width: 1; height: 4 }
         Text {

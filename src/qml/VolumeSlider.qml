@@ -18,7 +18,7 @@ Item {
         objectName: "muteButton"
         iconName: Format.volumeIcon(row.volume)
         accessibleName: row.volume > 0 ? "Mute" : "Unmute"
-        onClicked: App.player.toggleMuted()
+        onClicked: App.player.requestToggleMute()
     }
     VolumeTrackSlider {
         objectName: "volumeSlider"
@@ -28,7 +28,7 @@ Item {
         from: 0
         to: 1
         value: row.volume
-        onMoved: App.player.changeVolume(value)
+        onMoved: App.player.requestSetVolume(value)
     }
     Text {
         id: label

@@ -78,7 +78,7 @@ TestCase {
     SignalSpy { id: toastSpy; signalName: "toastRequested" }
 
     function test_pullingTheListDownReloadsIt() {
-        App.stations.reload()
+        App.stations.requestRefresh()
         tryVerify(() => App.stations.state.count >= 50 && !App.stations.state.isLoading, 5000)
         const tab = createTemporaryObject(tabComponent, test)
         const view = findChild(tab, "stationsView")
@@ -169,7 +169,7 @@ TestCase {
         let station = null
         App.stationById(1011).then((s) => station = s)
         tryVerify(() => station !== null, 3000)
-        App.player.playStation(station)
+        App.player.requestPlay(station)
         tryVerify(() => App.player.state.playbackState === "error", 8000)
         tryCompare(toastSpy, "count", 1)
         compare(toastSpy.signalArguments[0][0], "This station is not reachable right now")

@@ -79,7 +79,7 @@ TestCase {
         let station = null
         App.stationById(1000).then((s) => station = s)
         tryVerify(() => station !== null)
-        App.player.playStation(station)
+        App.player.requestPlay(station)
         tryCompare(App.player.state, "playbackState", "playing", 3000)
         router.currentItem.forceActiveFocus()
         keyClick(Qt.Key_Space)
@@ -102,7 +102,7 @@ TestCase {
         let station = null
         App.stationById(1001).then((s) => station = s)
         tryVerify(() => station !== null)
-        App.player.playStation(station)
+        App.player.requestPlay(station)
         tryCompare(App.player.state, "playbackState", "playing", 3000)
         keyClick(Qt.Key_MediaPause)
         tryCompare(App.player.state, "playbackState", "paused", 3000)
@@ -137,7 +137,7 @@ TestCase {
         let station = null
         App.stationById(1002).then((s) => station = s)
         tryVerify(() => station !== null)
-        App.player.playStation(station)
+        App.player.requestPlay(station)
         tryCompare(App.player.state, "playbackState", "playing", 3000)
         const mini = findChild(router.currentItem, "miniPlayerStation")
         tryVerify(() => mini.visible)
@@ -165,7 +165,7 @@ TestCase {
         let station = null
         App.stationById(1000).then((s) => station = s)
         tryVerify(() => station !== null)
-        App.player.playStation(station)
+        App.player.requestPlay(station)
         tryCompare(App.player.state, "playbackState", "playing", 3000)
         StreamTitles.say("Ivo Kralj - Đurđica")
         tryVerify(() => App.history.count > 0 && App.history.textAt(0) === "Ivo Kralj - Đurđica", 3000)
@@ -215,7 +215,7 @@ TestCase {
         let station = null
         App.stationById(1001).then((s) => station = s)
         tryVerify(() => station !== null)
-        App.player.playStation(station)
+        App.player.requestPlay(station)
         tryCompare(App.player.state, "playbackState", "playing", 3000)
         router.openPlayer()
         waitIdle(router)

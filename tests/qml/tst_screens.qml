@@ -47,16 +47,16 @@ TestCase {
 
     function playAndWait(id) {
         const s = station(id)
-        App.player.playStation(s)
+        App.player.requestPlay(s)
         tryVerify(() => App.player.state.station.id === id && App.player.state.playbackState === "playing", 5000)
         return s
     }
 
     function setFavorites(ids) {
-        App.favorites.clearAll()
+        App.favorites.requestClearAllFavorites()
         tryVerify(() => App.favorites.state.favoriteIds.length === 0 && App.favoriteList.count === 0, 3000)
         for (const id of ids) {
-            App.favorites.toggle(id)
+            App.favorites.requestToggleFavorite(id)
             tryVerify(() => App.favorites.state.favoriteIds.indexOf(id) >= 0, 3000)
         }
         tryVerify(() => App.favoriteList.count === ids.length && !App.favorites.state.isLoading, 5000)
@@ -113,7 +113,7 @@ TestCase {
 
     function test_muteButtonGoesToZeroAndBackToSeventy() {
         playAndWait(1001)
-        App.player.changeVolume(0.45)
+        App.player.requestSetVolume(0.45)
         tryCompare(App.player.state, "volume", 0.45)
         const screen = makePlayer()
         const mute = findChild(screen, "muteButton")
@@ -127,7 +127,7 @@ TestCase {
 
     function test_playerTopBarActions() {
         const s = playAndWait(1002)
-        App.favorites.clearAll()
+        App.favorites.requestClearAllFavorites()
         tryVerify(() => App.favorites.state.favoriteIds.length === 0)
         const screen = makePlayer()
         watch(spy, screen, "toastRequested")
@@ -365,9 +365,9 @@ TestCase {
 
     function test_aFavoriteTheServerLacksKeepsItsPlaceWhenOthersMove() {
         setFavorites([1003])
-        App.favorites.toggle(99999)
-        App.favorites.toggle(1001)
-        App.favorites.toggle(1002)
+        App.favorites.requestToggleFavorite(99999)
+        App.favorites.requestToggleFavorite(1001)
+        App.favorites.requestToggleFavorite(1002)
         tryVerify(() => App.favorites.state.favoriteIds.length === 4 && App.favoriteList.count === 3
                   && !App.favorites.state.isLoading, 5000)
         const screen = createTemporaryObject(favoritesComponent, test)
@@ -569,13 +569,13 @@ TestCase {
 
     function test_playerScreenOfAnOwnStation() {
         removeOwnStations()
-        App.ownStationsController.save(0, "Mine", "http://127.0.0.1:9/mine.mp3")
+        App.ownStationsController.requestSaveStation(0, "Mine", "http://127.0.0.1:9/mine.mp3")
         tryVerify(() => App.ownStations.count === 1, 3000)
         const id = App.ownStations.data(App.ownStations.index(0, 0), Qt.UserRole + 1)
         // Looked up here, never asked of the server.
         const s = station(id)
         compare(s.name, "Mine")
-        App.player.playStation(s)
+        App.player.requestPlay(s)
         tryVerify(() => App.player.state.station.id === id && App.player.state.playbackState === "playing", 5000)
         const screen = makePlayer()
         verify(!findChild(screen, "voteButton").visible)
@@ -592,10 +592,10 @@ TestCase {
     // keeps its place in the focus chain, named "Loading".
     function test_playButtonKeepsTheFocusWhileLoading() {
         removeOwnStations()
-        App.ownStationsController.save(0, "Slow", "http://127.0.0.1:9/slow")
+        App.ownStationsController.requestSaveStation(0, "Slow", "http://127.0.0.1:9/slow")
         tryVerify(() => App.ownStations.count === 1, 3000)
         const s = station(App.ownStations.data(App.ownStations.index(0, 0), Qt.UserRole + 1))
-        App.player.playStation(s)
+        App.player.requestPlay(s)
         tryCompare(App.player.state, "playbackState", "loading", 3000)
         const screen = makePlayer()
         const playPause = findChild(screen, "playPauseButton")
@@ -607,7 +607,7 @@ TestCase {
         mouseClick(playPause)
         compare(App.player.state.playbackState, "loading", "a press while loading does nothing")
         verify(playPause.activeFocus)
-        App.player.stopPlayback()
+        App.player.requestStop()
         tryVerify(() => App.player.state.playbackState !== "loading", 3000)
         removeOwnStations()
     }
@@ -617,11 +617,11 @@ TestCase {
         const before = App.favorites.state.favoriteIds.slice()
         watch(spy, App, "saveFailed")
         Disk.block()
-        App.favorites.toggle(1005)
+        App.favorites.requestToggleFavorite(1005)
         spy.wait(3000)
         Disk.unblock()
         verify(spy.signalArguments[0][0].startsWith("Could not save your favorites: "), spy.signalArguments[0][0])
-        App.favorites.toggle(1005)
+        App.favorites.requestToggleFavorite(1005)
         tryVerify(() => App.favorites.state.favoriteIds.length === before.length, 3000)
     }
 

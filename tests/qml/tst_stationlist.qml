@@ -74,7 +74,7 @@ TestCase {
     }
 
     function test_pullingDownRefreshesAndScrollingToTheEndAsksForMore() {
-        App.stations.reload()
+        App.stations.requestRefresh()
         tryVerify(() => App.stations.state.count >= 50, 5000)
         const list = createTemporaryObject(listComponent, test,
                                            { model: App.stationList, count: 50, hasMore: true })
@@ -105,7 +105,7 @@ TestCase {
     }
 
     function test_rowsComeFromTheModel() {
-        App.stations.reload()
+        App.stations.requestRefresh()
         tryVerify(() => App.stations.state.count === 50, 5000)
         const list = createTemporaryObject(listComponent, test,
                                            { model: App.stationList, count: 50, hasMore: true })
@@ -113,6 +113,6 @@ TestCase {
         tryVerify(() => view.count === 50)
         // Only the rows in sight are made.
         verify(view.contentItem.children.length < 30)
-        App.stations.chooseGenre("")
+        App.stations.requestSetGenre("")
     }
 }

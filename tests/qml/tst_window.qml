@@ -87,7 +87,7 @@ TestCase {
 
     function playAndWait(id) {
         const s = station(id)
-        App.player.playStation(s)
+        App.player.requestPlay(s)
         tryVerify(() => App.player.state.station.id === id && App.player.state.playbackState === "playing", 5000)
         return s
     }
@@ -292,7 +292,7 @@ TestCase {
     }
 
     function test_longListKeys(data) {
-        App.stations.reload()
+        App.stations.requestRefresh()
         tryVerify(() => App.stations.state.count >= 50 && !App.stations.state.isLoading, 5000)
         const tab = createTemporaryObject(tabComponent, test)
         const view = findChild(tab, "stationsView")
@@ -338,7 +338,7 @@ TestCase {
     }
 
     function test_f5ReloadsTheStations() {
-        App.stations.reload()
+        App.stations.requestRefresh()
         tryVerify(() => App.stations.state.count >= 50 && !App.stations.state.isLoading, 5000)
         const tab = createTemporaryObject(tabComponent, test)
         const view = findChild(tab, "stationsView")

@@ -25,7 +25,7 @@ TestCase {
     }
 
     function makeTab() {
-        App.stations.resetFilters()
+        App.stations.clearFilters()
         settled()
         const tab = createTemporaryObject(tabComponent, test)
         tryVerify(() => App.genres.items.length > 0 && App.countries.items.length > 0, 5000)
@@ -83,7 +83,7 @@ TestCase {
     }
 
     function test_volumeRowMutesAndSets() {
-        App.player.changeVolume(0.5)
+        App.player.requestSetVolume(0.5)
         tryCompare(App.player.state, "volume", 0.5)
         const row = createTemporaryObject(sliderComponent, test)
         mouseClick(findChild(row, "muteButton"))
@@ -100,7 +100,7 @@ TestCase {
     }
 
     function test_compactButtonOpensThePopupWithTheSliderFocused() {
-        App.player.changeVolume(0.3)
+        App.player.requestSetVolume(0.3)
         tryCompare(App.player.state, "volume", 0.3)
         const button = createTemporaryObject(compactComponent, test)
         compare(button.accessibleName, "Volume")

@@ -422,7 +422,7 @@ void OwnStationsTest::aClosedFormDropsTheTryUnderWay()
     OwnStations stations(m_dir->filePath("own.json"));
     auto controller = makeController(&stations);
     m_holdProbe = true;
-    controller->save(0, "Slow", "http://slow.example/");
+    controller->requestSaveStation(0, "Slow", "http://slow.example/");
     QVERIFY(controller->busy());
     controller->cancel();
     QVERIFY(!controller->busy());
