@@ -16,10 +16,7 @@ shots=${3:-}
 here=$(dirname "$0")
 source "$here/sandbox.sh"
 source "$here/window.sh"
-sandbox_start "$catalogue" with-display
-sandbox_dbus
-sandbox_atspi
-app=$(sandbox_app "$app")
+window_sandbox
 prefs_dir="$XDG_DATA_HOME/Tavuro/Tavuro Radio"
 own="$prefs_dir/own-stations.json"
 mkdir -p "$prefs_dir" "$work/Documents"

@@ -18,10 +18,7 @@ shots=${3:-}
 here=$(dirname "$0")
 source "$here/sandbox.sh"
 source "$here/window.sh"
-sandbox_start "$catalogue" with-display
-sandbox_dbus
-sandbox_atspi
-app=$(sandbox_app "$app")
+window_sandbox
 prefs="$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
 
 # Waits for the stored favourites to read LIST.

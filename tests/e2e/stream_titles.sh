@@ -15,10 +15,7 @@ here=$(dirname "$0")
 source "$here/sandbox.sh"
 source "$here/window.sh"
 # Stations without a record change their stream title every 4 seconds.
-CATALOGUE_ARGS="--title-seconds 4" sandbox_start "$catalogue" with-display
-sandbox_dbus
-sandbox_atspi
-app=$(sandbox_app "$app")
+CATALOGUE_ARGS="--title-seconds 4" window_sandbox
 history_file="$XDG_DATA_HOME/Tavuro/Tavuro Radio/history.json"
 
 mpris() { playerctl -p tavuro_radio "$@" 2>/dev/null || true; }

@@ -12,6 +12,14 @@ sandbox_atspi() {
   pids+=($!)
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
+# The sandbox with a display and both buses, for the test's $catalogue; $app
+# becomes the app as it is started there.
+window_sandbox() {
+  sandbox_start "$catalogue" with-display
+  sandbox_dbus
+  sandbox_atspi
+  app=$(sandbox_app "$app")
+}
 atspi() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi.py" "$@"; }
 
 # A picture of the window, named NAME, when screenshots were asked for.
@@ -19,6 +27,9 @@ shot() { [ -z "$shots" ] || import -window root -crop "400x700+$wx+$wy" "$shots/
 # Waits up to a tenth of TENTHS seconds (100) for PATTERN in the app's log.
 waitlog() { for _ in $(seq "${2:-100}"); do grep -q -- "$1" "$work/app.log" && return 0; sleep 0.1; done; return 1; }
 key() { xdotool key --delay 60 "$@"; sleep 0.25; }
+# Runs a check until it holds, for up to ten seconds (a loaded machine may
+# still be animating the last step).
+eventually() { for _ in $(seq 40); do "$@" >/dev/null 2>&1 && return 0; sleep 0.25; done; "$@"; }
 
 # Presses KEY (Tab by default) until the object with the focus matches PATTERN.
 focus_on() {

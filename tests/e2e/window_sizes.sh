@@ -13,10 +13,7 @@ shots=${3:-}
 here=$(dirname "$0")
 source "$here/sandbox.sh"
 source "$here/window.sh"
-sandbox_start "$catalogue" with-display
-sandbox_dbus
-sandbox_atspi
-app=$(sandbox_app "$app")
+window_sandbox
 
 sandbox_launch "$app"
 waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
@@ -41,7 +38,7 @@ for size in 350×500 400×600 400×700 1280×800; do
   focus_on '^push button "Now playing: '
   key Return
   sleep 0.8
-  atspi whole '^push button "Close player"' '^push button "Stop"' '^push button "(Pause|Play|Loading)"$' \
+  eventually atspi whole '^push button "Close player"' '^push button "Stop"' '^push button "(Pause|Play|Loading)"$' \
     '^push button "(Mute|Unmute)"' '^slider' || fail "the player screen is not whole at $size"
   picture player
   key Escape
