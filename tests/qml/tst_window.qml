@@ -389,6 +389,22 @@ TestCase {
         mouseMove(test, 390, 690)
     }
 
+    // A row's background is a light layer only while hovered or pressed:
+    // at rest the page shows through, and the row's white name with it.
+    function test_rowBackgroundIsClearAtRest() {
+        // As on a desktop with a mouse, whatever this platform says.
+        const tile = createTemporaryObject(tileComponent, test,
+                                           { stationRecord: station(1000), width: 400, hoverEnabled: true })
+        compare(tile.background.opacity, 0)
+        mouseMove(tile, 120, tile.height / 2)
+        tryVerify(() => tile.background.opacity > 0 && tile.background.opacity < 0.1)
+        mousePress(tile, 120, tile.height / 2)
+        tryVerify(() => tile.background.opacity >= 0.1)
+        mouseRelease(tile, 120, tile.height / 2)
+        mouseMove(test, 390, 690)
+        tryVerify(() => tile.background.opacity === 0)
+    }
+
     // Details
 
     function test_theWholeCreditLineIsTheLink_data() {
