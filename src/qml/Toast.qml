@@ -3,7 +3,7 @@ import Tavuro
 
 // The floating message bar at the bottom of the window. It only tells:
 // it takes no click, so what lies under it stays usable, and it floats
-// above the part of the page that its navigation keeps at the bottom.
+// above the strip at the bottom of the page that holds its navigation.
 Item {
     id: toast
 
