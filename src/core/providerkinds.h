@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <vector>
 
 // Shared object or controller: one object, built by the factory on the first
 // read and kept; the dispose hook runs only if the scope discards it.
@@ -71,8 +72,8 @@ public:
     template<typename T>
     void add(const char *name, std::function<T *()> read)
     {
-        Q_ASSERT_X(!m_entries.contains(name), "ProviderRegistry::add", name);
-        m_entries.insert(name, {std::type_index(typeid(T)), [read = std::move(read)]() -> void * { return read(); }});
+        Q_ASSERT_X(!find(name), "ProviderRegistry::add", name);
+        m_entries.push_back({name, std::type_index(typeid(T)), [read = std::move(read)]() -> void * { return read(); }});
     }
 
     // The object under `name`; null for a name that is not there or an
@@ -81,8 +82,8 @@ public:
     template<typename T>
     [[nodiscard]] T *reach(const char *name) const
     {
-        const auto entry = m_entries.constFind(name);
-        if (entry == m_entries.constEnd() || entry->type != std::type_index(typeid(T))) {
+        const Entry *entry = find(name);
+        if (!entry || entry->type != std::type_index(typeid(T))) {
             qWarning("ProviderRegistry: nothing of that type is named %s", name);
             return nullptr;
         }
@@ -92,10 +93,23 @@ public:
 private:
     struct Entry
     {
+        const char *name; // a literal, as the names are
         std::type_index type;
         std::function<void *()> read;
     };
-    QMap<QByteArray, Entry> m_entries;
+
+    // A few dozen names at most, read by bindings as rows are made: a plain
+    // search that allocates nothing.
+    [[nodiscard]] const Entry *find(const char *name) const
+    {
+        for (const Entry &entry : m_entries) {
+            if (qstrcmp(entry.name, name) == 0)
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    std::vector<Entry> m_entries;
 };
 
 // A controller's signal. Controllers replace their state record whole and
