@@ -390,6 +390,63 @@ TestCase {
         tryCompare(screen, "mode", "empty", 5000)
     }
 
+    // With stations of one's own the page is one list of two sections: the
+    // favourites, every row of them, then the own stations, scrolled as one;
+    // the keys walk both and the page follows the focus.
+    function test_favoritesAndOwnStationsScrollAsOnePage() {
+        setFavorites([1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010])
+        removeOwnStations()
+        for (const n of [1, 2, 3]) {
+            App.ownStationsController.requestSaveStation(0, "Mine " + n, "http://127.0.0.1:9/mine-" + n + ".mp3")
+            tryVerify(() => App.ownStations.count === n, 3000)
+        }
+        const screen = createTemporaryObject(favoritesComponent, test)
+        const page = findChild(screen, "favoritesScroll")
+        const favorites = findChild(screen, "favoritesView")
+        const own = findChild(screen, "ownStationsView")
+        tryCompare(screen, "mode", "list")
+        tryCompare(favorites, "count", 10)
+        const inView = (item) => {
+            const at = item.mapToItem(page, 0, 0)
+            return at.y >= 0 && at.y + item.height <= page.height + 1
+        }
+
+        // No box of its own: every favourite is laid out, and the own
+        // stations follow right below them.
+        tryCompare(favorites, "height", 10 * favorites.itemAtIndex(0).height)
+        tryCompare(own, "height", 3 * own.itemAtIndex(0).height)
+        tryVerify(() => own.mapToItem(page.contentItem, 0, 0).y >= favorites.height)
+        verify(page.contentHeight > page.height, "more than a screenful, for this test")
+        compare(page.contentY, 0)
+
+        // Keys: End goes to the last favourite, Tab to the own stations,
+        // End to the last of them; the page scrolls to show each.
+        favorites.forceActiveFocus(Qt.TabFocusReason)
+        favorites.currentIndex = 0
+        keyClick(Qt.Key_End)
+        tryCompare(favorites, "currentIndex", 9)
+        tryVerify(() => inView(favorites.currentItem))
+        keyClick(Qt.Key_Home)
+        tryVerify(() => page.contentY === 0)
+        keyClick(Qt.Key_PageDown)
+        verify(favorites.currentIndex > 0 && favorites.currentIndex < 9, "a screenful, not the whole list")
+        tryVerify(() => inView(favorites.currentItem))
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => own.activeFocus)
+        tryVerify(() => inView(own.currentItem))
+        compare(own.currentItem.Accessible.name, "Mine 1, your station, 127.0.0.1")
+        keyClick(Qt.Key_End)
+        tryCompare(own, "currentIndex", 2)
+        tryVerify(() => inView(own.currentItem))
+        verify(page.contentY > 0)
+        verify(!inView(favorites.itemAtIndex(0)), "the favourites scrolled away with the page")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => App.player.state.station.name === "Mine 3", 3000)
+
+        removeOwnStations()
+        setFavorites([])
+    }
+
     // Settings screen
 
     function test_switchFollowsTheStoredSetting() {
