@@ -2,9 +2,10 @@
 # The tray, for real: under Xvfb with a stand-in tray host on a private D-Bus
 # session, the window manager's close request hides the window and the
 # station plays on; a second start brings the window back; so does a click
-# on the tray icon; the tray's Exit ends the process with 0. With "late" the
-# tray host starts only after the app is up and playing, as a panel that
-# starts late at login or is restarted: the icon must come when it does.
+# on the tray icon; the icon's tooltip names the station; the tray's Exit ends
+# the process with 0. With "late" the tray host starts only after the app is
+# up and playing, as a panel that starts late at login or is restarted: the
+# icon must come when it does.
 set -euo pipefail
 app=$1
 catalogue=$2
@@ -40,6 +41,13 @@ if [ "$when" = late ]; then
   start_host
 fi
 waitfor "$work/tray.out" '^item ' || fail "no tray icon was registered"
+# The icon names the station playing.
+for _ in $(seq 50); do
+  echo "tooltip" >&4
+  sleep 0.1
+  grep -q '^tooltip Tavuro Radio — .' "$work/tray.out" && break
+done
+grep -q '^tooltip Tavuro Radio — .' "$work/tray.out" || fail "the tooltip does not name the station"
 window=$(xdotool search --name "^Tavuro Radio$" | head -1)
 
 echo "close $window" >&4
