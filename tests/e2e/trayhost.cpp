@@ -171,11 +171,12 @@ int main(int argc, char *argv[])
                           QVariant::fromValue(QDBusVariant(QVariant(0))), 0u);
                 say(QStringLiteral("clicked %1 (%2)").arg(rest).arg(id));
             } else if (command == QLatin1String("tooltip")) {
-                QDBusInterface properties(service, QStringLiteral("/StatusNotifierItem"),
-                                          QStringLiteral("org.freedesktop.DBus.Properties"));
-                const QDBusMessage reply = properties.call(QStringLiteral("Get"),
-                    QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("ToolTip"));
-                say(QStringLiteral("tooltip ") + (reply.arguments().isEmpty() ? QString() : toolTipText(reply.arguments().first())));
+                QDBusInterface properties(
+                    service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"));
+                const QDBusMessage reply = properties.call(
+                    QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("ToolTip"));
+                say(QStringLiteral("tooltip ")
+                    + (reply.arguments().isEmpty() ? QString() : toolTipText(reply.arguments().first())));
             } else if (command == QLatin1String("close")) {
                 closeWindow(rest.toUInt());
                 say(QStringLiteral("closed %1").arg(rest));

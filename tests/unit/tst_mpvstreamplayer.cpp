@@ -111,7 +111,8 @@ void MpvStreamPlayerTest::playsLiveStreams()
     QCOMPARE(failureOf(m_player->play()), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
 
-    const auto last = [&formats] { return formats.isEmpty() ? StreamFormat() : formats.last().first().value<StreamFormat>(); };
+    const auto last
+        = [&formats] { return formats.isEmpty() ? StreamFormat() : formats.last().first().value<StreamFormat>(); };
     QTRY_VERIFY_WITH_TIMEOUT(last().bitrate > 0, 8000);
     QCOMPARE(last().codec, codec);
     QVERIFY2(kbps < 0 || std::abs(last().bitrate - kbps) * 100 <= kbps * 15,
