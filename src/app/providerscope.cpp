@@ -42,6 +42,22 @@ QString beside(const QString &preferencesPath, const QString &name, const QStrin
     return preferencesPath.isEmpty() ? fallback : QFileInfo(preferencesPath).absoluteDir().filePath(name);
 }
 
+// The tray's tooltip: the station while it plays or starts, with the song
+// heard on it; nothing once it is paused, stopped or failed.
+void showNowPlaying(WindowsService *windows, const PlayerState &state)
+{
+    const bool sounding = state.currentStation
+        && (state.playbackState == PlaybackState::playing || state.playbackState == PlaybackState::loading);
+    if (!sounding) {
+        windows->setNowPlaying({}, {}, {});
+        return;
+    }
+    const RadioStation &station = *state.currentStation;
+    const bool heard = state.metadata && state.metadata->stationId == station.id();
+    windows->setNowPlaying(station.stationName, heard ? state.metadata->artist.value_or(QString()) : QString(),
+        heard ? state.metadata->title.value_or(QString()) : QString());
+}
+
 } // namespace
 
 ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
@@ -245,9 +261,12 @@ void ProviderScope::wireDesktopToPlayer(PlayerNotifier *player)
     if (!windows && !media)
         return;
     QObject::connect(player, &Notifier::stateChanged, player, [windows, media, player] {
-        if (windows)
-            windows->setEntryEnabled(QStringLiteral("play_pause"), player->state().hasStation());
+        const PlayerState &state = player->state();
+        if (windows) {
+            windows->setEntryEnabled(QStringLiteral("play_pause"), state.hasStation());
+            showNowPlaying(windows, state);
+        }
         if (media)
-            media->updateVolume(player->state().volume);
+            media->updateVolume(state.volume);
     });
 }

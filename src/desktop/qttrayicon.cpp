@@ -3,23 +3,19 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-QtTrayIcon::QtTrayIcon(QObject *parent)
+QtTrayIcon::QtTrayIcon(std::unique_ptr<TrayHost> host, QObject *parent)
     : TrayIcon(parent)
+    , m_host(std::move(host))
     , m_menu(std::make_unique<QMenu>())
-    , m_icon(new QSystemTrayIcon(this))
 {
-    // The context menu pops up by itself on the secondary button.
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            Q_EMIT activated();
-    });
+    connect(m_host.get(), &TrayHost::presenceChanged, this, &TrayIcon::availabilityChanged);
 }
 
 QtTrayIcon::~QtTrayIcon() = default;
 
 bool QtTrayIcon::isAvailable() const
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return m_host->isPresent();
 }
 
 bool QtTrayIcon::setIcon(const QString &path)
@@ -27,13 +23,17 @@ bool QtTrayIcon::setIcon(const QString &path)
     const QIcon icon(path);
     if (icon.isNull() || icon.availableSizes().isEmpty())
         return false;
-    m_icon->setIcon(icon);
+    m_picture = icon;
+    if (m_icon)
+        m_icon->setIcon(icon);
     return true;
 }
 
 void QtTrayIcon::setToolTip(const QString &text)
 {
-    m_icon->setToolTip(text);
+    m_toolTip = text;
+    if (m_icon)
+        m_icon->setToolTip(text);
 }
 
 void QtTrayIcon::setMenu(const QList<MenuItem> &items)
@@ -50,7 +50,6 @@ void QtTrayIcon::setMenu(const QList<MenuItem> &items)
         connect(action, &QAction::triggered, this, [this, key = item.key] { Q_EMIT menuItemClicked(key); });
         m_actions.insert(item.key, action);
     }
-    m_icon->setContextMenu(m_menu.get());
 }
 
 void QtTrayIcon::setItemEnabled(const QString &key, bool enabled)
@@ -61,10 +60,23 @@ void QtTrayIcon::setItemEnabled(const QString &key, bool enabled)
 
 void QtTrayIcon::show()
 {
+    if (!m_icon) {
+        if (!m_host->isPresent())
+            return;
+        m_icon = new QSystemTrayIcon(m_picture, this);
+        m_icon->setToolTip(m_toolTip);
+        m_icon->setContextMenu(m_menu.get());
+        // The context menu pops up by itself on the secondary button.
+        connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                Q_EMIT activated();
+        });
+    }
     m_icon->show();
 }
 
 void QtTrayIcon::remove()
 {
-    m_icon->hide();
+    if (m_icon)
+        m_icon->hide();
 }

@@ -20,13 +20,15 @@ public:
 
     using QObject::QObject;
 
-    // Whether the desktop shows tray icons at all.
+    // Whether the desktop shows tray icons now.
     [[nodiscard]] virtual bool isAvailable() const = 0;
     // False when the file cannot be made into an icon.
     virtual bool setIcon(const QString &path) = 0;
     virtual void setToolTip(const QString &text) = 0;
     virtual void setMenu(const QList<MenuItem> &items) = 0;
     virtual void setItemEnabled(const QString &key, bool enabled) = 0;
+    // Shows the icon; while the desktop has no tray, nothing (show again
+    // once it has one).
     virtual void show() = 0;
     virtual void remove() = 0;
 
@@ -34,4 +36,6 @@ Q_SIGNALS:
     // The icon itself was clicked with the primary button.
     void activated();
     void menuItemClicked(const QString &key);
+    // isAvailable() changed: a panel started, or went away.
+    void availabilityChanged();
 };

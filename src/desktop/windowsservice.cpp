@@ -21,6 +21,35 @@ const QString InstalledAssets = QStringLiteral("data");
 // The picture built into the program, for when no file is found.
 const QString BuiltInIcon = QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png");
 
+// Outside text as one line of plain text: controls and line breaks become
+// spaces, runs of spaces one, and what is longer than `limit` ends in "…".
+// However long the text, only a bounded stretch of it is looked at.
+QString plainLine(const QString &text, qsizetype limit)
+{
+    const qsizetype scanned = qMin(text.size(), 4 * limit + 64);
+    QString line;
+    line.reserve(scanned);
+    for (qsizetype i = 0; i < scanned; ++i) {
+        const QChar c = text.at(i);
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph) {
+            line.append(u' ');
+        } else if (category != QChar::Other_Format) {
+            line.append(c);
+        }
+    }
+    line = line.simplified();
+    if (line.size() > limit || scanned < text.size()) {
+        line.truncate(qMin(line.size(), limit - 1));
+        // Never half of a surrogate pair.
+        if (!line.isEmpty() && line.back().isHighSurrogate())
+            line.chop(1);
+        line = line.trimmed() + QChar(0x2026);
+    }
+    return line;
+}
+
 } // namespace
 
 WindowsService::WindowsService(Facilities facilities, QObject *parent)
@@ -39,7 +68,7 @@ WindowsService *WindowsService::instance()
 {
     static WindowsService *service = [] {
         Facilities facilities;
-        facilities.tray = std::make_unique<QtTrayIcon>();
+        facilities.tray = std::make_unique<QtTrayIcon>(systemTrayHost());
         facilities.launchAtLogin = systemLaunchAtLogin();
         facilities.executable = QCoreApplication::applicationFilePath();
         facilities.workingDirectory = QDir::currentPath();
@@ -87,6 +116,7 @@ void WindowsService::setUpTray()
     }
     connect(tray, &TrayIcon::activated, this, [this] { showWindow(); });
     connect(tray, &TrayIcon::menuItemClicked, this, &WindowsService::onTrayMenuItemClick);
+    connect(tray, &TrayIcon::availabilityChanged, this, &WindowsService::onTrayAvailability);
 
     QString icon = QStringLiteral("windows/runner/resources/app_icon.ico");
     for (const QString &candidate : iconCandidates()) {
@@ -98,9 +128,40 @@ void WindowsService::setUpTray()
     }
     if (!tray->setIcon(icon))
         logLine(QStringLiteral("Could not set tray icon: %1 is not a picture").arg(icon));
-    tray->setToolTip(AppName);
+    tray->setToolTip(m_toolTip);
     fillTrayMenu();
-    tray->show();
+    if (tray->isAvailable())
+        tray->show();
+    else
+        logLine(QStringLiteral("No system tray yet: the icon shows when one starts"));
+}
+
+void WindowsService::onTrayAvailability()
+{
+    // Made with its picture, tooltip and menu as they are now.
+    if (m_listening && m_facilities.tray->isAvailable()) {
+        logLine(QStringLiteral("System tray available: showing the icon"));
+        m_facilities.tray->show();
+    }
+}
+
+void WindowsService::setNowPlaying(const QString &station, const QString &artist, const QString &title)
+{
+    QString text = AppName;
+    const QString name = plainLine(station, StationNameLimit);
+    if (!name.isEmpty()) {
+        text += QStringLiteral(" \u2014 ") + name;
+        const QString by = plainLine(artist, ToolTipLimit);
+        const QString song = plainLine(title, ToolTipLimit);
+        if (!song.isEmpty())
+            text += QStringLiteral(": ") + (by.isEmpty() ? song : by + QStringLiteral(" \u2013 ") + song);
+    }
+    text = plainLine(text, ToolTipLimit);
+    if (text == m_toolTip)
+        return;
+    m_toolTip = text;
+    if (m_listening && m_facilities.tray)
+        m_facilities.tray->setToolTip(text);
 }
 
 void WindowsService::fillTrayMenu()

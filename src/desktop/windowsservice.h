@@ -80,6 +80,17 @@ public:
     // Whether an entry may be chosen now (Play/Pause only with a station).
     void setEntryEnabled(const QString &key, bool enabled);
 
+    // What the tray icon's tooltip names: the station playing and its song
+    // ("Tavuro Radio — Jazz FM: Artist – Title"); no station for nothing
+    // playing, no title for the station alone. The texts come from servers
+    // and streams: they are shown as one plain line, cut to fit.
+    void setNowPlaying(const QString &station, const QString &artist, const QString &title);
+    [[nodiscard]] QString toolTip() const { return m_toolTip; }
+    // The longest tooltip, in characters: what the Windows notification area
+    // takes (128 with its terminating zero).
+    static constexpr qsizetype ToolTipLimit = 127;
+    static constexpr qsizetype StationNameLimit = 48;
+
     // The tray icon candidates, in the order they are tried.
     [[nodiscard]] QStringList iconCandidates() const;
 
@@ -88,6 +99,7 @@ protected:
 
 private:
     void setUpTray();
+    void onTrayAvailability();
     void fillTrayMenu();
     void onWindowClose();
     [[nodiscard]] bool trayAvailable() const;
@@ -100,4 +112,5 @@ private:
     bool m_preventClose = false;
     bool m_minimizeToTray = false;
     QList<MenuEntry> m_entries;
+    QString m_toolTip = QStringLiteral("Tavuro Radio");
 };

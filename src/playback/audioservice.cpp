@@ -64,6 +64,7 @@ void AudioService::initPlayerListeners()
     connect(m_player.get(), &StreamPlayer::volumeChanged, this, &AudioService::volumeChanged);
     connect(m_player.get(), &StreamPlayer::reconnectingChanged, this, &AudioService::reconnectingChanged);
     connect(m_player.get(), &StreamPlayer::streamTitleChanged, this, &AudioService::streamTitleChanged);
+    connect(m_player.get(), &StreamPlayer::streamFormatChanged, this, &AudioService::streamFormatChanged);
 }
 
 void AudioService::updateState(PlaybackState state)

@@ -60,6 +60,8 @@ Q_SIGNALS:
     void reconnectingChanged(bool reconnecting);
     // The playing stream's own title, as the player reports it.
     void streamTitleChanged(QString title);
+    // The playing stream's codec and bitrate, as the player reports them.
+    void streamFormatChanged(StreamFormat format);
 
 private:
     QCoro::Task<> attempt(RadioStation station, int retryCount, quint64 request);

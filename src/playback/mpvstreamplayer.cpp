@@ -10,6 +10,8 @@
 #include <mpv/client.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -60,8 +62,26 @@ const char *const LockedDownOptions[][2] = {
 };
 
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count
+constexpr qsizetype MaxCodecName = 32; // a codec's short name is a word
 
-enum PropertyId : quint64 { VolumeProperty = 1, PausedForCacheProperty, StreamTitleProperty };
+enum PropertyId : quint64 {
+    VolumeProperty = 1,
+    PausedForCacheProperty,
+    StreamTitleProperty,
+    CodecProperty,
+    BitrateProperty
+};
+
+// mpv measures the bitrate from the packets it reads, so a stream of varying
+// rate reports a new figure every moment; the one shown changes only when
+// the measure moves off it by more than a tenth.
+int shownBitrate(int shown, double measured)
+{
+    const int kbps = int(std::lround(measured / 1000.0));
+    if (kbps <= 0)
+        return 0;
+    return shown > 0 && std::abs(kbps - shown) * 10 <= shown ? shown : kbps;
+}
 
 // libmpv is opened on first use instead of being linked: it pulls in a large
 // tree of media libraries, and loading them at process start would hold up
@@ -166,6 +186,8 @@ QString MpvStreamPlayer::start()
     mpv().observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
     mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv().observe_property(m_mpv, StreamTitleProperty, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
+    mpv().observe_property(m_mpv, CodecProperty, "audio-codec-name", MPV_FORMAT_STRING);
+    mpv().observe_property(m_mpv, BitrateProperty, "audio-bitrate", MPV_FORMAT_DOUBLE);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv().set_wakeup_callback(
         m_mpv,
@@ -351,6 +373,14 @@ void MpvStreamPlayer::reopen()
     command({"loadfile", m_source.toUtf8().constData(), "replace"});
 }
 
+void MpvStreamPlayer::setFormat(StreamFormat format)
+{
+    if (format == m_format)
+        return;
+    m_format = format;
+    Q_EMIT streamFormatChanged(format);
+}
+
 void MpvStreamPlayer::drainEvents()
 {
     while (m_mpv) {
@@ -444,6 +474,19 @@ void MpvStreamPlayer::drainEvents()
                     m_streamTitle = title;
                     Q_EMIT streamTitleChanged(title);
                 }
+            } else if (event->reply_userdata == CodecProperty) {
+                // Unavailable between streams: no codec, and no bitrate yet.
+                StreamFormat format = m_format;
+                format.codec = property->format == MPV_FORMAT_STRING
+                    ? QString::fromUtf8(*static_cast<const char **>(property->data)).left(MaxCodecName)
+                    : QString();
+                if (format.codec.isEmpty())
+                    format.bitrate = 0;
+                setFormat(format);
+            } else if (event->reply_userdata == BitrateProperty) {
+                const double measured
+                    = property->format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property->data) : 0.0;
+                setFormat({m_format.codec, shownBitrate(m_format.bitrate, measured)});
             }
             break;
         }

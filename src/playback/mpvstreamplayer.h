@@ -68,6 +68,7 @@ private:
     void scheduleReconnect();
     void reopen();
     void setReconnecting(bool reconnecting);
+    void setFormat(StreamFormat format);
 
     MpvOptions m_options;
     mpv_handle *m_mpv = nullptr;
@@ -83,5 +84,7 @@ private:
     QTimer m_reconnectTimer;
     QElapsedTimer m_playingSince;
     QString m_streamTitle; // as last announced
+    StreamFormat m_format; // as last announced
+    double m_bitrate = 0; // bit/s, as mpv last measured it
     QString m_unavailable; // why libmpv could not be started; m_mpv is then null
 };

@@ -78,6 +78,10 @@ void PlayerNotifier::initListeners()
         },
         Qt::QueuedConnection);
     connect(
+        m_audio, &AudioService::streamFormatChanged, this,
+        [this](const StreamFormat &format) { setState(state().copyWith({.streamFormat = format})); },
+        Qt::QueuedConnection);
+    connect(
         m_metadata, &MetadataService::metadataChanged, this,
         [this](const std::optional<RadioMetadata> &metadata) {
             setState(metadata ? state().copyWith({.metadata = metadata}) : state().copyWith({.clearMetadata = true}));

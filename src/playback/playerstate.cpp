@@ -10,6 +10,7 @@ PlayerState PlayerState::copyWith(const Changes &changes) const
     next.volume = changes.volume.value_or(volume);
     next.error = changes.error;
     next.reconnecting = changes.reconnecting.value_or(reconnecting);
+    next.streamFormat = changes.streamFormat.value_or(streamFormat);
     return next;
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/radiometadata.h"
 #include "catalogue/radiostation.h"
 #include "playbackstate.h"
+#include "streamplayer.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -20,6 +21,10 @@ class PlayerState
     Q_PROPERTY(QString playbackState READ playbackStateText CONSTANT)
     Q_PROPERTY(double volume MEMBER volume CONSTANT)
     Q_PROPERTY(bool reconnecting MEMBER reconnecting CONSTANT)
+    // The stream's codec and bitrate as the player decodes them (not the
+    // catalogue's word for them): "" and 0 while unknown.
+    Q_PROPERTY(QString streamCodec READ streamCodec CONSTANT)
+    Q_PROPERTY(int streamBitrate READ streamBitrate CONSTANT)
 
 public:
     std::optional<RadioStation> currentStation;
@@ -29,6 +34,7 @@ public:
     std::optional<QString> error;
     // The stream dropped after playing and is being reopened.
     bool reconnecting = false;
+    StreamFormat streamFormat;
 
     struct Changes
     {
@@ -38,6 +44,7 @@ public:
         std::optional<double> volume;
         std::optional<QString> error;
         std::optional<bool> reconnecting;
+        std::optional<StreamFormat> streamFormat;
         bool clearMetadata = false;
     };
     // A copy with the given fields replaced. The error is never carried over,
@@ -48,6 +55,8 @@ public:
     [[nodiscard]] RadioStation station() const { return currentStation.value_or(RadioStation()); }
     [[nodiscard]] bool hasMetadata() const { return metadata.has_value(); }
     [[nodiscard]] RadioMetadata metadataValue() const { return metadata.value_or(RadioMetadata()); }
+    [[nodiscard]] QString streamCodec() const { return streamFormat.codec; }
+    [[nodiscard]] int streamBitrate() const { return streamFormat.bitrate; }
     // "idle", "loading", "playing", "paused", "stopped" or "error".
     [[nodiscard]] QString playbackStateText() const;
 };

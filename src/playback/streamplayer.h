@@ -22,6 +22,19 @@ struct StreamPlayerState
 };
 Q_DECLARE_METATYPE(StreamPlayerState)
 
+// What the playing stream is, as the player decodes it: the codec's short
+// name ("mp3", "aac", "opus") and the bitrate in kbit/s; empty and 0 while
+// the player does not know.
+struct StreamFormat
+{
+    QString codec;
+    int bitrate = 0;
+
+    [[nodiscard]] bool isEmpty() const { return codec.isEmpty() && bitrate <= 0; }
+    friend bool operator==(const StreamFormat &, const StreamFormat &) = default;
+};
+Q_DECLARE_METATYPE(StreamFormat)
+
 // A failure of the platform player; its text form is what the listener sees
 // after "Failed to play station: ".
 class StreamPlayerError : public std::runtime_error
@@ -69,4 +82,7 @@ Q_SIGNALS:
     // The title the stream itself carries (ICY StreamTitle) as it changes;
     // empty when the stream has none or a new stream starts.
     void streamTitleChanged(QString title);
+    // The stream's codec and bitrate as the player learns them; empty when a
+    // new stream starts or none plays.
+    void streamFormatChanged(StreamFormat format);
 };

@@ -5,9 +5,9 @@ import Tavuro
 
 // The favourite stations in the user's order: play by a click, reorder by
 // the drag handle or by Ctrl+Up and Ctrl+Down. A new order shows once the
-// favourites have been reloaded in it. Below them, the stations of the
-// listener's own, each with its mark; the menu adds one, and exports and
-// imports playlists.
+// favourites have been reloaded in it. Below them, on the same page and
+// scrolled with them, the stations of the listener's own, each with its
+// mark; the menu adds one, and exports and imports playlists.
 Item {
     id: screen
 
@@ -23,12 +23,6 @@ Item {
                                           : count === 0 ? "empty" : "list"
     readonly property string mode: ownCount > 0 ? "list" : favoritesMode
 
-    // The row being dragged, and where it would land.
-    property int dragIndex: -1
-    property real dragOffset: 0
-    readonly property int dropIndex: dragIndex < 0 ? -1
-                                   : Math.max(0, Math.min(count - 1, Math.round(dragIndex + dragOffset / Theme.rowHeight)))
-
     objectName: "favoritesScreen"
 
     function move(from, to) {
@@ -41,8 +35,8 @@ Item {
     function restoreFocus() {
         const back = focusAfterDialog
         focusAfterDialog = null
-        if (back === ownList && ownList.count > 0)
-            ownList.forceActiveFocus(Qt.OtherFocusReason)
+        if (back === ownPart.list && ownPart.list.count > 0)
+            ownPart.list.forceActiveFocus(Qt.OtherFocusReason)
         else
             menuButton.forceActiveFocus(Qt.OtherFocusReason)
     }
@@ -139,291 +133,63 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
 
-        Spinner {
-            objectName: "favoritesSpinner"
-            visible: screen.mode === "loading"
-            anchors.centerIn: parent
-            size: 36
+        FavoritesPlaceholder {
+            anchors.fill: parent
+            mode: screen.mode
+            error: screen.favoritesState.error
+            onAddOwnRequested: ownForm.openForNew()
         }
 
-        Column {
-            objectName: "errorState"
-            visible: screen.mode === "error"
-            anchors.centerIn: parent
-            width: parent.width - 32
-            spacing: 16
+        // One page of two sections, the favourites and then the stations of
+        // one's own, scrolled as one.
+        Flickable {
+            id: page
 
-            Icon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "error_outline"
-                size: 48
-                color: Theme.error
-            }
-            Text {
-                width: parent.width
-                text: screen.favoritesState.error
-                color: Theme.secondaryText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-            }
-            Button {
-                id: retry
-
-                objectName: "retryButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Retry"
-                font.capitalization: Font.MixedCase
-                highlighted: true
-                onClicked: App.favorites.requestRefresh()
-
-                FocusRing { radius: 8 }
-            }
-        }
-
-        Column {
-            objectName: "emptyState"
-            visible: screen.mode === "empty"
-            anchors.centerIn: parent
-            spacing: 0
-
-            Icon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "favorite_border"
-                size: 64
-            }
-            Item { width: 1; height: 16 }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "No favorites yet"
-                color: Theme.text
-                font.pixelSize: 18
-                font.weight: Font.Medium
-            }
-            Item { width: 1; height: 8 }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Add stations to your favorites\nby tapping the heart icon"
-                color: Theme.secondaryText
-                horizontalAlignment: Text.AlignHCenter
-            }
-            Item { width: 1; height: 24 }
-            Button {
-                objectName: "addOwnButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Add a station of your own"
-                font.capitalization: Font.MixedCase
-                flat: true
-                Material.foreground: Theme.primary
-                onClicked: ownForm.openForNew()
-
-                FocusRing { radius: 8 }
-            }
-        }
-
-        ListView {
-            id: list
-
-            objectName: "favoritesView"
+            objectName: "favoritesScroll"
             visible: screen.mode === "list"
-            width: parent.width
-            height: ownPart.visible ? Math.min(ownPart.favoritesWanted, parent.height - ownPart.height) : parent.height
+            anchors.fill: parent
             clip: true
-            model: App.favoriteList
-            interactive: screen.dragIndex < 0
-            activeFocusOnTab: true
-            keyNavigationEnabled: true
-            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-            Accessible.role: Accessible.List
-            Accessible.name: "Favorites"
-            Keys.onPressed: (event) => ListKeys.handle(list, event)
-            // The favourites' own state, when there are none to list above
-            // the stations of one's own.
-            header: Item {
-                width: list.width
-                height: screen.count === 0 ? 56 : 0
-                visible: screen.count === 0
+            contentHeight: sections.height
+            interactive: list.dragIndex < 0
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-                Row {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
+            Column {
+                id: sections
 
-                    Spinner {
-                        visible: screen.favoritesMode === "loading"
-                        anchors.verticalCenter: parent.verticalCenter
-                        size: 20
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: list.width - 140
-                        text: screen.favoritesMode === "loading" ? "Loading favorites…"
-                            : screen.favoritesMode === "error" ? screen.favoritesState.error
-                            : "No favorites yet: tap the heart icon on a station"
-                        color: Theme.secondaryText
-                        font.pixelSize: 13
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Button {
-                        objectName: "headerRetryButton"
-                        visible: screen.favoritesMode === "error"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Retry"
-                        font.capitalization: Font.MixedCase
-                        flat: true
-                        onClicked: App.favorites.requestRefresh()
+                width: page.width
 
-                        FocusRing { radius: 8 }
-                    }
+                FavoriteRows {
+                    id: list
+
+                    width: parent.width
+                    viewport: page
+                    mode: screen.favoritesMode
+                    error: screen.favoritesState.error
+                    onToastRequested: (text) => screen.toastRequested(text, 2000)
+                    onMoveRequested: (from, to) => screen.move(from, to)
                 }
-            }
+                OwnStationsSection {
+                    id: ownPart
 
-            moveDisplaced: Transition {
-                NumberAnimation { property: "y"; duration: 200; easing.type: Easing.OutCubic }
-            }
-
-            delegate: StationTile {
-                id: row
-
-                required property var station
-                required property int index
-                readonly property bool dragged: screen.dragIndex === row.index
-
-                width: list.width
-                stationRecord: station
-                rowIndex: row.index
-                z: dragged ? 2 : 1
-                transform: Translate { y: row.dragged ? screen.dragOffset : 0 }
-                background: Rectangle {
-                    color: row.dragged ? Theme.raised : "transparent"
-                }
-                onTapped: App.player.requestPlay(station)
-                onToastRequested: (text) => screen.toastRequested(text, 2000)
-                onMoveRequested: (from, delta) => screen.move(from, from + delta)
-                onDragStarted: (from) => { screen.dragOffset = 0; screen.dragIndex = from }
-                onDragMoved: (dy) => screen.dragOffset = dy
-                onDragEnded: {
-                    const from = screen.dragIndex
-                    const to = screen.dropIndex
-                    screen.dragIndex = -1
-                    screen.dragOffset = 0
-                    screen.move(from, to)
-                }
-            }
-
-            // Where the dragged row will land.
-            Rectangle {
-                objectName: "dropMarker"
-                visible: screen.dragIndex >= 0 && screen.dropIndex !== screen.dragIndex
-                parent: list.contentItem
-                z: 3
-                width: list.width
-                height: 2
-                color: Theme.primary
-                y: screen.dropIndex > screen.dragIndex ? (screen.dropIndex + 1) * Theme.rowHeight - 1 : screen.dropIndex * Theme.rowHeight - 1
-            }
-        }
-
-        // The stations of the listener's own, below the favourites: all of
-        // them when there is room, else as much as leaves the favourites half.
-        Column {
-            id: ownPart
-
-            readonly property real wanted: (screen.ownCount > 0 ? ownHeading.height + ownList.contentHeight : 0)
-                                           + addOwnInList.height + 8
-            readonly property real favoritesWanted: list.contentHeight + (list.headerItem ? list.headerItem.height : 0)
-
-            objectName: "ownSection"
-            visible: screen.mode === "list"
-            anchors.top: list.bottom
-            width: parent.width
-            height: !visible ? 0 : Math.min(wanted, Math.max(parent.height / 2, parent.height - favoritesWanted))
-
-            Rectangle {
-                width: parent.width
-                height: 1
-                visible: screen.ownCount > 0 && screen.count > 0
-                color: Theme.raised
-            }
-            Text {
-                id: ownHeading
-
-                visible: screen.ownCount > 0
-                x: 16
-                height: visible ? 40 : 0
-                verticalAlignment: Text.AlignVCenter
-                text: "Your stations"
-                color: Theme.secondaryText
-                font.pixelSize: 14
-                font.weight: Font.Medium
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            ListView {
-                id: ownList
-
-                objectName: "ownStationsView"
-                width: parent.width
-                height: Math.max(0, ownPart.height - ownHeading.height - addOwnInList.height - 8)
-                clip: true
-                model: App.ownStations
-                activeFocusOnTab: count > 0
-                keyNavigationEnabled: true
-                // Coming back to the list lands on its row, not on the row's
-                // button that had the focus last.
-                onActiveFocusChanged: {
-                    if (!activeFocus || count === 0)
-                        return
-                    if (currentIndex < 0)
-                        currentIndex = 0
-                    if (currentItem)
-                        currentItem.forceActiveFocus(Qt.TabFocusReason)
-                }
-                Accessible.role: Accessible.List
-                Accessible.name: "Your stations"
-                Keys.onPressed: (event) => ListKeys.handle(ownList, event)
-
-                delegate: OwnStationRow {
-                    id: ownRow
-
-                    required property var stationId
-                    required property string url
-                    required property int index
-
-                    width: ownList.width
-                    onEditRequested: {
-                        ownList.currentIndex = index
-                        screen.focusAfterDialog = ownList
+                    width: parent.width
+                    viewport: page
+                    belowFavorites: screen.count > 0
+                    onAddRequested: ownForm.openForNew()
+                    onEditRequested: (stationId, name, url) => {
+                        screen.focusAfterDialog = ownPart.list
                         ownForm.openForEdit(stationId, name, url)
                     }
-                    onRemoveRequested: {
-                        ownList.currentIndex = index
-                        screen.focusAfterDialog = ownList
+                    onRemoveRequested: (stationId, name) => {
+                        screen.focusAfterDialog = ownPart.list
                         removeConfirm.stationId = stationId
                         removeConfirm.stationName = name
                         removeConfirm.open()
                     }
                 }
             }
-            Button {
-                id: addOwnInList
 
-                objectName: "addOwnInList"
-                x: 8
-                text: "Add a station of your own"
-                font.capitalization: Font.MixedCase
-                flat: true
-                Material.foreground: Theme.primary
-                onClicked: ownForm.openForNew()
-
-                FocusRing { radius: 8 }
-            }
+            FocusScroller { flickable: page }
         }
     }
 

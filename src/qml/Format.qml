@@ -28,6 +28,18 @@ QtObject {
         return subtitleParts(tagList, country, bitrate).join(" \u2022 ")
     }
 
+    // The stream as the player decodes it, "MP3 · 128 kbps"; until the player
+    // knows, the catalogue's bitrate alone.
+    function streamFormat(codec, bitrate, catalogueBitrate) {
+        const parts = []
+        if (codec && codec.length > 0)
+            parts.push(codec.toUpperCase())
+        const rate = bitrate > 0 ? bitrate : codec && codec.length > 0 ? 0 : catalogueBitrate
+        if (rate > 0)
+            parts.push(rate + " kbps")
+        return parts.join(" \u00b7 ")
+    }
+
     function volumeIcon(volume) {
         if (volume <= 0)
             return "volume_off"

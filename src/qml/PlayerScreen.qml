@@ -285,6 +285,21 @@ Page {
 
                     TruncationTip {}
                 }
+                Text {
+                    objectName: "streamFormatText"
+                    width: parent.width
+                    topPadding: 4
+                    text: Format.streamFormat(screen.playerState.streamCodec, screen.playerState.streamBitrate,
+                                              screen.station.bitrate)
+                    color: Theme.secondaryText
+                    font.pixelSize: 12
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text === "" ? "" : "Stream: " + text
+                }
 
                 Item { width: 1; height: 8 }
                 Text {

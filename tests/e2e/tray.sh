@@ -2,11 +2,15 @@
 # The tray, for real: under Xvfb with a stand-in tray host on a private D-Bus
 # session, the window manager's close request hides the window and the
 # station plays on; a second start brings the window back; so does a click
-# on the tray icon; the tray's Exit ends the process with 0.
+# on the tray icon; the icon's tooltip names the station; the tray's Exit ends
+# the process with 0. With "late" the tray host starts only after the app is
+# up and playing, as a panel that starts late at login or is restarted: the
+# icon must come when it does.
 set -euo pipefail
 app=$1
 catalogue=$2
 trayhost=$3
+when=${4:-first}
 
 source "$(dirname "$0")/sandbox.sh"
 fail() { echo "FAIL: $*"; echo "--- app log (tail)"; tail -n 30 "$work/app.log" || true; cat "$work/tray.out"; exit 1; }
@@ -18,17 +22,32 @@ visible() { xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null 2>&1
 waitvisible() { for _ in $(seq 50); do [ "$(visible && echo yes || echo no)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
 
 mkfifo "$work/tray.in"
-"$trayhost" <"$work/tray.in" >"$work/tray.out" 2>&1 &
-pids+=($!)
-exec 4>"$work/tray.in"
-waitfor "$work/tray.out" '^ready' || fail "the tray host did not start"
+touch "$work/tray.out"
+start_host() {
+  "$trayhost" <"$work/tray.in" >"$work/tray.out" 2>&1 &
+  pids+=($!)
+  exec 4>"$work/tray.in"
+  waitfor "$work/tray.out" '^ready' || fail "the tray host did not start"
+}
+[ "$when" = late ] || start_host
 
 sandbox_play_on_start 1001
 "$app" >"$work/app.log" 2>&1 &
 first=$!
 pids+=($first)
 waitfor "$work/app.log" 'Playback started successfully' 150 || fail "the station did not play"
+if [ "$when" = late ]; then
+  grep -q 'No system tray yet' "$work/app.log" || fail "the app did not notice that there was no tray"
+  start_host
+fi
 waitfor "$work/tray.out" '^item ' || fail "no tray icon was registered"
+# The icon names the station playing.
+for _ in $(seq 50); do
+  echo "tooltip" >&4
+  sleep 0.1
+  grep -q '^tooltip Tavuro Radio — .' "$work/tray.out" && break
+done
+grep -q '^tooltip Tavuro Radio — .' "$work/tray.out" || fail "the tooltip does not name the station"
 window=$(xdotool search --name "^Tavuro Radio$" | head -1)
 
 echo "close $window" >&4

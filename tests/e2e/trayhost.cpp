@@ -5,6 +5,7 @@
 //   activate          a primary click on the tray icon
 //   click LABEL       a click on the tray menu's item LABEL
 //   close WINDOW      the window manager's close request (WM_DELETE_WINDOW)
+//   tooltip           prints the icon's tooltip, as a panel shows it on hover
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -81,6 +82,27 @@ int findItem(const QDBusArgument &argument, const QString &label)
     return found;
 }
 
+// The title and text of a StatusNotifierItem tooltip, (s a(iiay) s s).
+QString toolTipText(const QVariant &value)
+{
+    const QDBusArgument argument = value.value<QDBusVariant>().variant().value<QDBusArgument>();
+    QString icon, title, text;
+    argument.beginStructure();
+    argument >> icon;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        int width = 0, height = 0;
+        QByteArray pixels;
+        argument.beginStructure();
+        argument >> width >> height >> pixels;
+        argument.endStructure();
+    }
+    argument.endArray();
+    argument >> title >> text;
+    argument.endStructure();
+    return text.isEmpty() ? title : title + QLatin1Char('|') + text;
+}
+
 void closeWindow(quint32 window)
 {
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
@@ -148,6 +170,13 @@ int main(int argc, char *argv[])
                 menu.call(QStringLiteral("Event"), id, QStringLiteral("clicked"),
                           QVariant::fromValue(QDBusVariant(QVariant(0))), 0u);
                 say(QStringLiteral("clicked %1 (%2)").arg(rest).arg(id));
+            } else if (command == QLatin1String("tooltip")) {
+                QDBusInterface properties(
+                    service, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"));
+                const QDBusMessage reply = properties.call(
+                    QStringLiteral("Get"), QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("ToolTip"));
+                say(QStringLiteral("tooltip ")
+                    + (reply.arguments().isEmpty() ? QString() : toolTipText(reply.arguments().first())));
             } else if (command == QLatin1String("close")) {
                 closeWindow(rest.toUInt());
                 say(QStringLiteral("closed %1").arg(rest));

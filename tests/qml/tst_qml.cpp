@@ -37,6 +37,8 @@ public:
     double volume() const override { return m_volume; }
     // What a stream says it plays, as mpv reports an ICY title.
     void announceTitle(const QString &title) { Q_EMIT streamTitleChanged(title); }
+    // What the stream is, as mpv reports it once it decodes it.
+    void announceFormat(const StreamFormat &format) { Q_EMIT streamFormatChanged(format); }
 
     QCoro::Task<> stop() override
     {
@@ -117,7 +119,8 @@ public:
     }
 };
 
-// Lets a test make the stand-in player's stream announce its own title.
+// Lets a test make the stand-in player's stream announce its own title, and
+// its codec and bitrate.
 class StreamTitles : public QObject
 {
     Q_OBJECT
@@ -128,6 +131,11 @@ public:
     {
         if (player)
             player->announceTitle(title);
+    }
+    Q_INVOKABLE void format(const QString &codec, int bitrate)
+    {
+        if (player)
+            player->announceFormat({codec, bitrate});
     }
 };
 

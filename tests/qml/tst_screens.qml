@@ -194,6 +194,22 @@ TestCase {
         compare(findChild(screen, "titleText").text, served)
     }
 
+    // The player shows the stream as the player decodes it; until it knows,
+    // the catalogue's bitrate.
+    function test_streamFormatFromThePlayer() {
+        const s = playAndWait(1001)
+        const screen = makePlayer()
+        const format = findChild(screen, "streamFormatText")
+        StreamTitles.format("", 0)
+        tryCompare(format, "text", s.bitrate > 0 ? s.bitrate + " kbps" : "", 3000)
+        StreamTitles.format("aac", 0)
+        tryCompare(format, "text", "AAC", 3000)
+        StreamTitles.format("aac", 96)
+        tryCompare(format, "text", "AAC \u00b7 96 kbps", 3000)
+        compare(format.Accessible.name, "Stream: AAC \u00b7 96 kbps")
+        StreamTitles.format("", 0)
+    }
+
     // The sleep timer from the player's menu: the time left shows, and the
     // menu cancels it.
     function test_sleepTimerFromThePlayerScreen() {
@@ -388,6 +404,64 @@ TestCase {
         tryCompare(screen, "mode", "list")
         mouseClick(findChild(view.itemAtIndex(0), "favoriteButton"))
         tryCompare(screen, "mode", "empty", 5000)
+    }
+
+    // With stations of one's own the page is one list of two sections: the
+    // favourites, every row of them, then the own stations, scrolled as one;
+    // the keys walk both and the page follows the focus.
+    function test_favoritesAndOwnStationsScrollAsOnePage() {
+        setFavorites([1001, 1002, 1003, 1004, 1005, 1006])
+        removeOwnStations()
+        for (const n of [1, 2, 3]) {
+            App.ownStationsController.requestSaveStation(0, "Mine " + n, "http://127.0.0.1:9/mine-" + n + ".mp3")
+            tryVerify(() => App.ownStations.count === n, 3000)
+        }
+        // At the window's least height.
+        const screen = createTemporaryObject(favoritesComponent, test, {height: 500})
+        const page = findChild(screen, "favoritesScroll")
+        const favorites = findChild(screen, "favoritesView")
+        const own = findChild(screen, "ownStationsView")
+        tryCompare(screen, "mode", "list")
+        tryCompare(favorites, "count", 6)
+        const inView = (item) => {
+            const at = item.mapToItem(page, 0, 0)
+            return at.y >= 0 && at.y + item.height <= page.height + 1
+        }
+
+        // No box of its own: every favourite is laid out, and the own
+        // stations follow right below them.
+        tryCompare(favorites, "height", 6 * favorites.itemAtIndex(0).height)
+        tryCompare(own, "height", 3 * own.itemAtIndex(0).height)
+        tryVerify(() => own.mapToItem(page.contentItem, 0, 0).y >= favorites.height)
+        verify(page.contentHeight > page.height, "more than a screenful, for this test")
+        compare(page.contentY, 0)
+
+        // Keys: End goes to the last favourite, Tab to the own stations,
+        // End to the last of them; the page scrolls to show each.
+        favorites.forceActiveFocus(Qt.TabFocusReason)
+        favorites.currentIndex = 0
+        keyClick(Qt.Key_End)
+        tryCompare(favorites, "currentIndex", 5)
+        tryVerify(() => inView(favorites.currentItem))
+        keyClick(Qt.Key_Home)
+        tryVerify(() => page.contentY === 0)
+        keyClick(Qt.Key_PageDown)
+        verify(favorites.currentIndex > 0 && favorites.currentIndex < 5, "a screenful, not the whole list")
+        tryVerify(() => inView(favorites.currentItem))
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => own.activeFocus)
+        tryVerify(() => inView(own.currentItem))
+        compare(own.currentItem.Accessible.name, "Mine 1, your station, 127.0.0.1")
+        keyClick(Qt.Key_End)
+        tryCompare(own, "currentIndex", 2)
+        tryVerify(() => inView(own.currentItem))
+        verify(page.contentY > 0)
+        verify(!inView(favorites.itemAtIndex(0)), "the favourites scrolled away with the page")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => App.player.state.station.name === "Mine 3", 3000)
+
+        removeOwnStations()
+        setFavorites([])
     }
 
     // Settings screen

@@ -36,6 +36,7 @@ public:
     QList<MenuItem> menu;
     bool shown = false;
     bool removed = false;
+    int shows = 0;
 
     [[nodiscard]] bool isAvailable() const override { return available; }
     bool setIcon(const QString &path) override
@@ -51,7 +52,12 @@ public:
             if (item.key == key)
                 item.enabled = enabled;
     }
-    void show() override { shown = true; }
+    // As the desktop does: no icon while it has no tray.
+    void show() override
+    {
+        ++shows;
+        shown = available;
+    }
     void remove() override { removed = true; }
 
     [[nodiscard]] bool enabled(const QString &key) const
@@ -63,6 +69,11 @@ public:
     }
     void click(const QString &key) { Q_EMIT menuItemClicked(key); }
     void leftClick() { Q_EMIT activated(); }
+    void setAvailable(bool value)
+    {
+        available = value;
+        Q_EMIT availabilityChanged();
+    }
 };
 
 class FakeLaunchAtLogin : public LaunchAtLogin
@@ -134,11 +145,14 @@ private Q_SLOTS:
 
     void trayIsSetUpWithItsMenu();
     void noIconFileStillGivesMenuAndTooltip();
+    void trayThatStartsLaterGetsTheIcon();
     void closeHidesToTrayAndTrayBringsItBack();
     void withoutTrayCloseAndMinimiseGoToTheTaskbar();
     void closeEndsWhenNotPrevented();
     void minimiseHidesToTrayWhenAsked();
     void trayDrivesThePlayer();
+    void trayToolTipNamesWhatPlays_data();
+    void trayToolTipNamesWhatPlays();
     void exitPathRunsInOrderAndEndsWithZero();
     void launchAtLoginFollowsTheSwitchOnceInitialised();
 
@@ -346,6 +360,42 @@ void DesktopTest::noIconFileStillGivesMenuAndTooltip()
     QVERIFY(service->isInitialized());
 }
 
+void DesktopTest::trayThatStartsLaterGetsTheIcon()
+{
+    auto service = makeService(false);
+    LogCapture log;
+    QCoro::waitFor(service->init());
+    ProviderScope scope(ApiConfig("http://127.0.0.1:9"), {.preferencesPath = m_dir.filePath("preferences.json"),
+                                                             .windows = service.get()});
+    QVERIFY(service->isInitialized());
+    QVERIFY(!m_tray->shown);
+    QVERIFY(log.lines().contains("[WindowsService] No system tray yet: the icon shows when one starts"));
+    service->setNowPlaying("Jazz FM", {}, {});
+
+    // A panel starts: the icon shows, with the tooltip and menu of now.
+    m_tray->setAvailable(true);
+    QVERIFY(m_tray->shown);
+    QCOMPARE(m_tray->toolTip, "Tavuro Radio \u2014 Jazz FM");
+    QCOMPARE(m_tray->menu.first().key, "show");
+    QCOMPARE(m_tray->menu.last().key, "exit");
+    QVERIFY(m_tray->enabled("stop"));
+    m_tray->leftClick();
+    QTRY_VERIFY(m_window->isVisible());
+
+    // The panel restarts: the icon is shown again when it is back.
+    m_tray->setAvailable(false);
+    const int shows = m_tray->shows;
+    m_tray->setAvailable(true);
+    QCOMPARE(m_tray->shows, shows + 1);
+
+    // After the exit path has removed the icon, a tray coming back shows nothing.
+    service->dispose();
+    m_tray->setAvailable(false);
+    m_tray->shown = false;
+    m_tray->setAvailable(true);
+    QVERIFY(!m_tray->shown);
+}
+
 void DesktopTest::closeHidesToTrayAndTrayBringsItBack()
 {
     auto service = makeService();
@@ -446,6 +496,62 @@ void DesktopTest::trayDrivesThePlayer()
     m_tray->click("sleep_cancel");
     QVERIFY(!scope.sleepTimerProvider.read()->isActive());
     QVERIFY(!m_tray->enabled("sleep_cancel"));
+}
+
+void DesktopTest::trayToolTipNamesWhatPlays_data()
+{
+    QTest::addColumn<QByteArray>("nowPlaying");
+    QTest::addColumn<QString>("toolTip");
+
+    const QString name = "Tavuro Radio \u2014 Jazz FM";
+    QTest::newRow("artist and title") << QByteArray(R"({"data":{"track":"So What","artist":"Miles Davis"}})")
+                                      << name + ": Miles Davis \u2013 So What";
+    QTest::newRow("title alone") << QByteArray(R"({"data":{"track":"News at Nine"}})") << name + ": News at Nine";
+    QTest::newRow("artist alone is no song") << QByteArray(R"({"data":{"artist":"Miles Davis"}})") << name;
+    QTest::newRow("breaks and controls are spaces")
+        << QByteArray(R"({"data":{"track":"Line one\nline\u0007 two\u202e","artist":" A\tB "}})")
+        << name + ": A B \u2013 Line one line two";
+    // Windows takes 127 characters; a song of thousands is cut to that.
+    QTest::newRow("long song cut to fit")
+        << (R"({"data":{"track":")" + QByteArray(5000, 'x') + R"("}})")
+        << (name + ": " + QString(127 - name.size() - 3, u'x') + QChar(0x2026));
+}
+
+// The tray icon's tooltip follows the player: the station and its song
+// while it plays, the app's name alone once it has stopped.
+void DesktopTest::trayToolTipNamesWhatPlays()
+{
+    QFETCH(QByteArray, nowPlaying);
+    QFETCH(QString, toolTip);
+    ScriptedServer server;
+    server.answerJson("/api/radio/stations/7", R"({"data":{"id":7,"name":"Jazz FM","url":"u"}})");
+    server.answerJson("/api/radio/stations/7/now-playing", nowPlaying);
+    auto service = makeService();
+    QCoro::waitFor(service->init());
+    ProviderScope scope(ApiConfig(server.baseUrl()),
+        {.preferencesPath = m_dir.filePath("preferences.json"),
+         .windows = service.get(),
+         .makePlayer = [] {
+             auto made = std::make_unique<FakePlayer>();
+             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
+             made->reportOnPlay = true;
+             return made;
+         }});
+    QCOMPARE(m_tray->toolTip, "Tavuro Radio");
+
+    RadioStation jazz;
+    jazz.stationId = 7;
+    jazz.stationName = "Jazz\nFM";
+    jazz.url = "http://127.0.0.1:9/7";
+    scope.playerProvider.read()->play(jazz);
+    QTRY_COMPARE(scope.playerProvider.read()->state().playbackState, PlaybackState::playing);
+    // Every row's record reaches the player before the tooltip is read.
+    QTRY_VERIFY(scope.playerProvider.read()->state().hasMetadata());
+    QTRY_COMPARE(m_tray->toolTip, toolTip);
+    QVERIFY(m_tray->toolTip.size() <= WindowsService::ToolTipLimit);
+
+    QCoro::waitFor(scope.playerProvider.read()->stop());
+    QTRY_COMPARE(m_tray->toolTip, "Tavuro Radio");
 }
 
 void DesktopTest::exitPathRunsInOrderAndEndsWithZero()

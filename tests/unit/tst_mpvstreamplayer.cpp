@@ -82,22 +82,44 @@ void MpvStreamPlayerTest::init()
 void MpvStreamPlayerTest::playsLiveStreams_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("MP3 stream") << "/stream/1001.mp3";
-    QTest::newRow("64 kbit/s") << "/stream/1003.mp3";
-    QTest::newRow("redirect") << "/listen/1001";
-    QTest::newRow("pls playlist") << "/listen/1005.pls";
-    QTest::newRow("m3u playlist") << "/listen/1005.m3u";
-    QTest::newRow("HLS, live") << "/hls/1006/master.m3u8";
-    QTest::newRow("AAC in ADTS") << "/stream/1008.aac";
-    QTest::newRow("Opus in Ogg") << "/stream/1009.opus";
+    // What the player reports the stream to be: its codec and the rate the
+    // station really sends (0: the MP3 station's own; -1: Opus, whose encoder
+    // chooses its rate, so any).
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<qint64>("station");
+    QTest::addColumn<int>("kbps");
+    QTest::newRow("MP3 stream") << "/stream/1001.mp3" << "mp3" << qint64(1001) << 0;
+    QTest::newRow("64 kbit/s") << "/stream/1003.mp3" << "mp3" << qint64(1003) << 0;
+    QTest::newRow("redirect") << "/listen/1001" << "mp3" << qint64(1001) << 0;
+    QTest::newRow("pls playlist") << "/listen/1005.pls" << "mp3" << qint64(1005) << 0;
+    QTest::newRow("m3u playlist") << "/listen/1005.m3u" << "mp3" << qint64(1005) << 0;
+    QTest::newRow("HLS, live") << "/hls/1006/master.m3u8" << "aac" << qint64(1006) << 96;
+    QTest::newRow("AAC in ADTS") << "/stream/1008.aac" << "aac" << qint64(1008) << 96;
+    QTest::newRow("Opus in Ogg") << "/stream/1009.opus" << "opus" << qint64(1009) << -1;
 }
 
 void MpvStreamPlayerTest::playsLiveStreams()
 {
     QFETCH(QString, path);
+    QFETCH(QString, codec);
+    QFETCH(qint64, station);
+    QFETCH(int, kbps);
+    if (kbps == 0)
+        kbps = m_server->catalogue().find(station)->audioBitrate;
+    QSignalSpy formats(m_player.get(), &StreamPlayer::streamFormatChanged);
     QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + path)), QString());
     QCOMPARE(failureOf(m_player->play()), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
+
+    const auto last
+        = [&formats] { return formats.isEmpty() ? StreamFormat() : formats.last().first().value<StreamFormat>(); };
+    QTRY_VERIFY_WITH_TIMEOUT(last().bitrate > 0, 8000);
+    QCOMPARE(last().codec, codec);
+    QVERIFY2(kbps < 0 || std::abs(last().bitrate - kbps) * 100 <= kbps * 15,
+             qPrintable(QStringLiteral("%1 kbit/s reported for %2").arg(last().bitrate).arg(kbps)));
+    // Stopped, the player knows of no stream.
+    QCOMPARE(failureOf(m_player->stop()), QString());
+    QTRY_VERIFY(last().isEmpty());
 }
 
 void MpvStreamPlayerTest::pauseAndStop()

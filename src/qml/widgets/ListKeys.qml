@@ -3,15 +3,18 @@ import QtQuick
 
 // The long-list keys of every list: Page Up and Page Down move a screenful
 // of rows, Home and End to the first and the last. A list hands them here
-// from its Keys.onPressed; the view follows its current row.
+// from its Keys.onPressed; the view follows its current row. A list laid out
+// whole inside a page that scrolls gives that page as `viewport`: a
+// screenful is the page's height, and the page follows the focused row.
 QtObject {
     readonly property var keys: [Qt.Key_PageUp, Qt.Key_PageDown, Qt.Key_Home, Qt.Key_End]
 
-    function handle(view, event) {
+    function handle(view, event, viewport) {
         if (event.modifiers !== Qt.NoModifier || view.count === 0)
             return
         const rowHeight = view.currentItem ? view.currentItem.height : 72
-        const page = Math.max(1, Math.floor(view.height / Math.max(1, rowHeight)) - 1)
+        const seen = viewport ? Math.min(viewport.height, view.height) : view.height
+        const page = Math.max(1, Math.floor(seen / Math.max(1, rowHeight)) - 1)
         const from = Math.max(0, view.currentIndex)
         let to
         switch (event.key) {
