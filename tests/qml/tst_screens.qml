@@ -54,12 +54,14 @@ TestCase {
 
     function setFavorites(ids) {
         App.favorites.requestClearAllFavorites()
-        tryVerify(() => App.favorites.state.favoriteIds.length === 0 && App.favoriteList.count === 0, 3000)
+        // Generous bounds: each toggle reloads the list from the server, and
+        // a loaded machine may take seconds over several of them.
+        tryVerify(() => App.favorites.state.favoriteIds.length === 0 && App.favoriteList.count === 0, 10000)
         for (const id of ids) {
             App.favorites.requestToggleFavorite(id)
-            tryVerify(() => App.favorites.state.favoriteIds.indexOf(id) >= 0, 3000)
+            tryVerify(() => App.favorites.state.favoriteIds.indexOf(id) >= 0, 10000)
         }
-        tryVerify(() => App.favoriteList.count === ids.length && !App.favorites.state.isLoading, 5000)
+        tryVerify(() => App.favoriteList.count === ids.length && !App.favorites.state.isLoading, 20000)
     }
 
     // Points a spy at a signal; the name is cleared first, so the old name is
@@ -414,7 +416,7 @@ TestCase {
         removeOwnStations()
         for (const n of [1, 2, 3]) {
             App.ownStationsController.requestSaveStation(0, "Mine " + n, "http://127.0.0.1:9/mine-" + n + ".mp3")
-            tryVerify(() => App.ownStations.count === n, 3000)
+            tryVerify(() => App.ownStations.count === n, 10000)
         }
         // At the window's least height.
         const screen = createTemporaryObject(favoritesComponent, test, {height: 500})

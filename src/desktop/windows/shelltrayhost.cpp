@@ -1,16 +1,14 @@
 #include "desktop/trayhost.h"
 
-#include <QSystemTrayIcon>
-
 namespace {
 
-// The notification area of the Windows shell. When Explorer starts again
-// Qt's tray icon adds itself anew (the TaskbarCreated message), so the host
-// only has to be asked.
+// The notification area of the Windows shell, which every Windows desktop
+// has. When Explorer starts again, Qt's tray icon adds itself anew (on the
+// shell's TaskbarCreated message), so there is nothing to watch.
 class ShellTrayHost : public TrayHost
 {
 public:
-    [[nodiscard]] bool isPresent() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    [[nodiscard]] bool isPresent() const override { return true; }
 };
 
 } // namespace
