@@ -4,7 +4,7 @@
 
 #include <memory>
 
-// The part of the desktop that shows tray icons: whether it is there now, and
+// What on the desktop shows tray icons: whether it is there now, and
 // word when it comes or goes. A panel can start after the app (late at
 // login, or restarted), so the icon is made when the host is there, not once
 // at start. Each system's own lives in its folder and is chosen in CMake.
