@@ -58,8 +58,18 @@ sandbox_launch() {
   "$1" >"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
-  window=$(xdotool search --sync --name "^Tavuro Radio$" | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # xdotool gives up with BadWindow when a window it walks past goes away
+  # while it looks (Qt makes and drops helper windows at start), so ask again
+  # until the window is found and measured, for up to a minute.
+  local geometry=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --name "^Tavuro Radio$" 2>/dev/null | head -1) || true
+    [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
+    geometry=""
+    sleep 0.1
+  done
+  [ -n "$geometry" ] || { echo "FAIL: the app's window never appeared"; tail -n 30 "$work/app.log"; exit 1; }
+  eval "$geometry"
   wx=$X wy=$Y
 }
 
