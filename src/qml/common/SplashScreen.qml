@@ -40,7 +40,7 @@ Rectangle {
             Image {
                 x: -40
                 y: -40
-                source: "assets/icons/splash_logo.png"
+                source: "../assets/icons/splash_logo.png"
             }
         }
 
