@@ -1,8 +1,10 @@
 // Time from asking for a page to its first frame on screen: the player screen
 // and the search screen beside an empty page, opened through the app's own
 // page stack in the same warm window, in alternating rounds; medians and the
-// ratio to the empty page. Run through
-// screens_bench.sh, which gives it a display.
+// ratio to the empty page. And in a desktop-sized window, the player pane
+// beside the list going from "Nothing playing" to the station chosen, beside
+// an empty page pushed on that window's stack. Run through screens_bench.sh,
+// which gives it a display.
 //
 // Not measured: the slide and fade transitions (equal for every page, and
 // their first frame does not show the page whole), and pictures that arrive
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 Q_IMPORT_QML_PLUGIN(TavuroPlugin)
@@ -90,6 +93,39 @@ ApplicationWindow {
 }
 )";
 
+// The whole window as the app has it at 1280 x 800: the list and, beside it,
+// the player pane, here told when a station is chosen and when not.
+const char WideScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavuro
+
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    color: Theme.background
+
+    function open(kind) {
+        if (kind === "pane")
+            workspace.hasStation = true
+        else
+            workspace.router.openPage(empty, "default")
+    }
+    function close() {
+        if (workspace.router.depth > 1)
+            workspace.router.closePage()
+        else
+            workspace.hasStation = false
+    }
+    function busy() { return workspace.router.busy }
+
+    Binding { target: Theme; property: "animationsAllowed"; value: false }
+    Workspace { id: workspace; anchors.fill: parent; hasStation: false }
+    Component { id: empty; Page { background: Rectangle { color: Theme.background } } }
+}
+)";
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -130,8 +166,10 @@ int main(int argc, char *argv[])
     engine.addImageProvider(QStringLiteral("station"), images);
     AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);
     engine.loadData(Scene);
+    engine.loadData(WideScene);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window) {
+    auto *wideWindow = qobject_cast<QQuickWindow *>(engine.rootObjects().value(1));
+    if (!window || !wideWindow) {
         std::fprintf(stderr, "the scene did not load\n");
         return 1;
     }
@@ -149,38 +187,53 @@ int main(int argc, char *argv[])
     while (settle.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    const char *kinds[] = {"empty", "player", "search"};
+    // Each kind: the window it opens in and what that window is asked to open.
+    struct Kind
+    {
+        const char *name;
+        QQuickWindow *window;
+        const char *open;
+    };
+    const Kind kinds[] = {{"empty", window, "empty"}, {"player", window, "player"}, {"search", window, "search"},
+        {"wide empty", wideWindow, "empty"}, {"pane", wideWindow, "pane"}};
+    constexpr int kindCount = int(std::size(kinds));
     std::map<std::string, std::vector<double>> times;
-    auto measure = [&](const char *kind) {
-        waitFrame(window);
+    auto measure = [&](const Kind &kind) {
+        QQuickWindow *shown = kind.window;
+        waitFrame(shown);
         QElapsedTimer clock;
         clock.start();
-        QMetaObject::invokeMethod(window, "open", Q_ARG(QVariant, QString::fromLatin1(kind)));
-        waitFrame(window);
+        QMetaObject::invokeMethod(shown, "open", Q_ARG(QVariant, QString::fromLatin1(kind.open)));
+        waitFrame(shown);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        QMetaObject::invokeMethod(window, "close");
+        QMetaObject::invokeMethod(shown, "close");
         for (QVariant busy = true; busy.toBool();) {
-            waitFrame(window);
-            QMetaObject::invokeMethod(window, "busy", Q_RETURN_ARG(QVariant, busy));
+            waitFrame(shown);
+            QMetaObject::invokeMethod(shown, "busy", Q_RETURN_ARG(QVariant, busy));
         }
-        waitFrame(window);
+        waitFrame(shown);
         return ms;
     };
-    for (const char *kind : kinds) // one unmeasured round: types compiled, pictures cached
+    for (const Kind &kind : kinds) // one unmeasured round: types compiled, pictures cached
         measure(kind);
     for (int round = 0; round < rounds; ++round) {
-        for (int i = 0; i < 3; ++i) {
-            const char *kind = kinds[(round + i) % 3];
-            times[kind].push_back(measure(kind));
+        for (int i = 0; i < kindCount; ++i) {
+            const Kind &kind = kinds[(round + i) % kindCount];
+            times[kind.name].push_back(measure(kind));
         }
     }
 
-    std::printf("open to first frame, median of %d alternating rounds (400 x 700 window)\n", rounds);
+    std::printf("open to first frame, median of %d alternating rounds\n", rounds);
     const double anchor = median(times["empty"]);
-    std::printf("  empty page (the anchor): %.2f ms\n", anchor);
+    std::printf(" in a 400 x 700 window:\n  empty page (the anchor): %.2f ms\n", anchor);
     for (const char *kind : {"player", "search"}) {
         const double m = median(times[kind]);
         std::printf("  %-6s screen: %.2f ms, %.2fx the empty page (goal: at most 1.5x)\n", kind, m, m / anchor);
     }
+    const double wideAnchor = median(times["wide empty"]);
+    const double pane = median(times["pane"]);
+    std::printf(" in a 1280 x 800 window, the list beside the player:\n  empty page (the anchor): %.2f ms\n", wideAnchor);
+    std::printf("  player pane (a station chosen): %.2f ms, %.2fx the empty page (goal: at most 1.5x)\n", pane,
+                pane / wideAnchor);
     return 0;
 }

@@ -89,6 +89,12 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         history->load();
         return history;
     })
+    , recentStationsProvider([this] {
+        auto recent = std::make_unique<RecentStations>(beside(m_options.preferencesPath,
+            QStringLiteral("recent-stations.json"), RecentStations::defaultFilePath()), &m_saveProblems);
+        recent->load();
+        return recent;
+    })
     , stationCacheProvider([this] {
         auto cache = std::make_unique<StationCache>(beside(m_options.preferencesPath, QStringLiteral("stations.json"),
             StationCache::defaultFilePath()));
@@ -109,10 +115,11 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         auto player = std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
             apiServiceProvider.read(), settingsServiceProvider.read());
         // Every title heard goes into the history, whether or not it is shown,
-        // and the station played is kept for playing while offline: each on
-        // a new station or a new title, not on every change of the player
-        // (a volume step among them).
+        // and the station played goes first among the recent ones and is kept
+        // for playing while offline: each on a new station or a new title,
+        // not on every change of the player (a volume step among them).
         SongHistory *history = songHistoryProvider.read();
+        RecentStations *recent = recentStationsProvider.read();
         StationCache *cache = stationCacheProvider.read();
         struct Seen
         {
@@ -120,13 +127,14 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
             QString title; // the station's id and the text heard on it
         };
         QObject::connect(player.get(), &Notifier::stateChanged, history,
-            [history, cache, p = player.get(), seen = std::make_shared<Seen>()] {
+            [history, recent, cache, p = player.get(), seen = std::make_shared<Seen>()] {
                 const PlayerState &state = p->state();
                 if (!state.currentStation)
                     return;
                 const RadioStation &station = *state.currentStation;
                 if (station.id() != seen->stationId) {
                     *seen = {station.id(), {}};
+                    recent->record(station);
                     if (RadioStation::isCatalogueId(station.id()))
                         cache->store({station});
                 }
@@ -208,6 +216,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     m_registry.add("player", playerProvider);
     m_registry.add("settings", settingsProvider);
     m_registry.add("history", songHistoryProvider);
+    m_registry.add("recentStations", recentStationsProvider);
     m_registry.add("sleepTimer", sleepTimerProvider);
     m_registry.add("stationLookup", stationLookupProvider);
     m_registry.add("ownStations", ownStationsProvider);

@@ -11,6 +11,7 @@
 #include "localstate/preferencesstore.h"
 #include "localstate/settingsnotifier.h"
 #include "localstate/settingsservice.h"
+#include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "localstate/stationcache.h"
 #include "localstate/stationlookup.h"
@@ -88,6 +89,7 @@ public:
     SharedProvider<FavoritesService> favoritesServiceProvider;
     // Beside the preferences file; filled from the player's now-playing records.
     SharedProvider<SongHistory> songHistoryProvider;
+    SharedProvider<RecentStations> recentStationsProvider;
     // Beside the preferences file: the kept stations' records, for offline use.
     SharedProvider<StationCache> stationCacheProvider;
     // Beside the preferences file: the stations the listener added.

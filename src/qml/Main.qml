@@ -50,7 +50,7 @@ ApplicationWindow {
 
         SplashScreen {
             duration: 1500
-            onFinished: content.source = Qt.resolvedUrl("Router.qml")
+            onFinished: content.source = Qt.resolvedUrl("Workspace.qml")
         }
     }
 
@@ -74,6 +74,7 @@ ApplicationWindow {
         anchors.fill: parent
         sourceComponent: Toast {
             bottomInset: content.item && content.item.messageInset !== undefined ? content.item.messageInset : 0
+            areaWidth: content.item && content.item.messageWidth !== undefined ? content.item.messageWidth : width
         }
     }
 

@@ -23,6 +23,13 @@ StackView {
 
     focus: true
 
+    // The window is wide: the player is a pane beside the stack, not a
+    // page, and the mini player gives way to it.
+    property bool wide: false
+    // Asks the pane beside the stack to take the keyboard (in place of
+    // opening the player page).
+    signal openPane
+
     // Without animations (the window hidden), pages change at once.
     readonly property int operation: Theme.animationsAllowed ? StackView.Transition : StackView.Immediate
 
@@ -54,7 +61,7 @@ StackView {
     property var playerIncubator: null
 
     function preparePlayer() {
-        if (playerPage || playerIncubator)
+        if (playerPage || playerIncubator || wide)
             return
         const incubator = playerScreen.incubateObject(stack, { visible: false })
         const settle = (status) => {
@@ -74,6 +81,10 @@ StackView {
     }
 
     function openPlayer() {
+        if (wide) {
+            openPane()
+            return
+        }
         if (depth !== 1)
             return
         preparePlayer()
@@ -82,12 +93,31 @@ StackView {
         openPage(playerPage ? playerPage : playerScreen, "slideUp")
     }
 
+    function openHistory() {
+        openPage(historyScreen, "default")
+    }
+
+    // Grown wide with the player page open: the pane takes over from it,
+    // and what was opened above it goes with it.
+    onWideChanged: {
+        const at = wide && playerPage ? playerPage.StackView.index : -1
+        if (at < 1)
+            return
+        while (depth > at) {
+            routes.pop()
+            pop(StackView.Immediate)
+        }
+        route = "default"
+        currentItem.forceActiveFocus()
+    }
+
     Connections {
         target: App.player
         function onStateChanged() { if (App.player.state.hasStation) stack.preparePlayer() }
     }
 
     initialItem: HomeScreen {
+        playerBeside: stack.wide
         onOpenSearch: stack.openSearch()
         onOpenPlayer: stack.openPlayer()
         onToastRequested: (text, duration) => stack.toastRequested(text, duration)
@@ -112,7 +142,7 @@ StackView {
         PlayerScreen {
             onBack: stack.closePage()
             onToastRequested: (text) => stack.toastRequested(text, 2000)
-            onOpenHistory: stack.openPage(historyScreen, "default")
+            onOpenHistory: stack.openHistory()
         }
     }
 

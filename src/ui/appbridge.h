@@ -10,6 +10,7 @@
 #include "localstate/favoritesnotifier.h"
 #include "localstate/ownstations.h"
 #include "localstate/settingsnotifier.h"
+#include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "playback/playernotifier.h"
 #include "playback/sleeptimer.h"
@@ -38,6 +39,8 @@ class AppBridge : public QObject
     Q_PROPERTY(FavoriteListModel *favoriteList READ favoriteList CONSTANT)
     // The titles heard, newest first.
     Q_PROPERTY(SongHistory *history READ history CONSTANT)
+    // The stations played last, the latest first.
+    Q_PROPERTY(RecentStations *recentStations READ recentStations CONSTANT)
     Q_PROPERTY(SleepTimer *sleepTimer READ sleepTimer CONSTANT)
     // The stations the listener added, and the form's and playlists' work.
     Q_PROPERTY(OwnStations *ownStations READ ownStations CONSTANT)
@@ -67,6 +70,7 @@ public:
     PlayerNotifier *player() { return reach<PlayerNotifier>("player"); }
     SettingsNotifier *settings() { return reach<SettingsNotifier>("settings"); }
     SongHistory *history() { return reach<SongHistory>("history"); }
+    RecentStations *recentStations() { return reach<RecentStations>("recentStations"); }
     SleepTimer *sleepTimer() { return reach<SleepTimer>("sleepTimer"); }
     OwnStations *ownStations() { return reach<OwnStations>("ownStations"); }
     OwnStationsController *ownStationsController() { return reach<OwnStationsController>("ownStationsController"); }

@@ -28,19 +28,42 @@ sandbox_start() {
   # shellcheck disable=SC2086
   "$catalogue" --port 0 ${CATALOGUE_ARGS:-} >"$work/catalogue.log" 2>&1 &
   pids+=($!)
-  if [ -n "$display" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-  fi
   for _ in $(seq 300); do
-    pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" \
-      && { [ -z "$display" ] || [ -s "$work/display" ]; } && break
+    pactl info >/dev/null 2>&1 && grep -q Listening "$work/catalogue.log" && break
     sleep 0.1
   done
   base=$(sed -n 's/^\[Catalogue\] Listening on //p' "$work/catalogue.log")
   [ -n "$base" ] || { echo "the catalogue server did not start"; exit 1; }
-  [ -z "$display" ] || export DISPLAY=:$(cat "$work/display")
+  [ -z "$display" ] || sandbox_display
   pactl set-default-sink tav_sink
+}
+
+# An Xvfb screen of its own, answering, as $DISPLAY. Screens started at the
+# same moment by parallel tests can pick the same number and the loser dies,
+# so a screen that does not answer is started again.
+sandbox_display() {
+  local xvfb
+  for _ in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids+=($xvfb)
+    for _ in $(seq 300); do
+      [ -s "$work/display" ] && break
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -s "$work/display" ]; then
+      export DISPLAY=:$(cat "$work/display")
+      for _ in $(seq 50); do
+        kill -0 "$xvfb" 2>/dev/null || break
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+    fi
+    kill "$xvfb" 2>/dev/null || true
+  done
+  echo "no virtual screen would start:"; cat "$work/xvfb.log"; exit 1
 }
 
 # A copy of the app with a deployment file beside it that points at the

@@ -158,13 +158,18 @@ TestCase {
     }
 
     // Player screen → Tab to the history button → Enter opens the history;
-    // Enter on a row copies it; the clear button asks, Enter on Clear empties
-    // it; Escape goes back to the player, and again to the home screen.
+    // Enter on a row copies it; Right and Enter in the recent stations play
+    // the one before; the clear button asks, Enter on Clear empties both;
+    // Escape goes back to the player, and again to the home screen.
     function test_historyByKeyboard() {
         const router = makeRouter()
         let station = null
+        let before = null
         App.stationById(1000).then((s) => station = s)
-        tryVerify(() => station !== null)
+        App.stationById(1001).then((s) => before = s)
+        tryVerify(() => station !== null && before !== null)
+        App.player.requestPlay(before)
+        tryVerify(() => App.recentStations.count > 0 && App.recentStations.stationAt(0).id === 1001, 3000)
         App.player.requestPlay(station)
         tryCompare(App.player.state, "playbackState", "playing", 3000)
         StreamTitles.say("Ivo Kralj - Đurđica")
@@ -189,6 +194,17 @@ TestCase {
         compare(toasts.count, 1)
         compare(toasts.signalArguments[0][0], "Copied to clipboard")
 
+        const recent = findChild(screen, "recentStationsList")
+        verify(recent.visible)
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        verify(recent.activeFocus, "Shift+Tab went from the songs to the stations")
+        compare(recent.currentItem.Accessible.name, station.name + ", current station")
+        keyClick(Qt.Key_Right)
+        compare(recent.currentIndex, 1)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => App.player.state.station.id === 1001, 3000)
+        tryVerify(() => App.recentStations.stationAt(0).id === 1001, 3000, "it went first")
+
         const clear = findChild(screen, "clearHistoryButton")
         clear.forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Return)
@@ -197,6 +213,7 @@ TestCase {
         keyClick(Qt.Key_Tab) // from Cancel to Clear
         keyClick(Qt.Key_Return)
         tryCompare(App.history, "count", 0)
+        compare(App.recentStations.count, 0)
         verify(findChild(screen, "emptyHistory").visible)
         tryVerify(() => !dialog.visible)
 

@@ -43,6 +43,13 @@ TestCase {
         }
     }
 
+    // The whole window's content, as Main loads it, at a desktop width.
+    Component {
+        id: workspaceComponent
+
+        Workspace { width: 1280; height: 800 }
+    }
+
     Component {
         id: playerComponent
 
@@ -113,6 +120,65 @@ TestCase {
     function rectIn(item, other) {
         const p = item.mapToItem(other, 0, 0)
         return { top: p.y, bottom: p.y + item.height, left: p.x, right: p.x + item.width }
+    }
+
+    // The wide window
+
+    function makeWorkspace() {
+        const scene = createTemporaryObject(workspaceComponent, test)
+        const view = findChild(scene.router.currentItem, "stationsView")
+        tryVerify(() => view.visible && view.count > 0 && !App.stations.state.isLoading, 5000)
+        return scene
+    }
+
+    function test_wideWindowPlaysBesideTheList() {
+        const scene = makeWorkspace()
+        const pane = findChild(scene, "playerPane")
+        verify(pane.visible)
+        compare(scene.router.width + 1 + pane.width, scene.width, "list, divider and pane share the width")
+        verify(pane.width >= Theme.paneWidth)
+        // A click on a row plays it in the pane; the list stays where it is.
+        const home = scene.router.currentItem
+        const view = findChild(home, "stationsView")
+        tryVerify(() => view.itemAtIndex(1) !== null, 3000)
+        const row = view.itemAtIndex(1)
+        mouseClick(row)
+        tryVerify(() => App.player.state.station.id === row.station.id, 3000)
+        tryVerify(() => findChild(pane, "playerScreen") !== null, 3000, "the pane was built")
+        const screen = findChild(pane, "playerScreen")
+        tryVerify(() => screen.visible && screen.shown, 3000, "the pane shows the player")
+        tryCompare(findChild(screen, "stationName"), "text", row.station.name)
+        verify(!findChild(screen, "closeButton").visible, "a pane has nothing to close")
+        compare(scene.router.depth, 1, "no player page was opened")
+        verify(!findChild(home, "miniPlayerStation").visible, "no mini player beside the pane")
+        // The pane's controls reach the real player.
+        mouseClick(findChild(screen, "playPauseButton"))
+        tryCompare(App.player.state, "playbackState", "paused", 3000)
+        mouseClick(findChild(screen, "playPauseButton"))
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        // Opening the player (the mini player's way, or the keyboard's) gives the pane the keyboard.
+        scene.router.openPlayer()
+        compare(scene.router.depth, 1)
+        tryVerify(() => findChild(screen, "playPauseButton").activeFocus, 3000, "the pane took the keyboard")
+    }
+
+    function test_narrowingAndWideningTheWindow() {
+        const scene = makeWorkspace()
+        playAndWait(1002)
+        const pane = findChild(scene, "playerPane")
+        const home = scene.router.currentItem
+        scene.width = 800
+        verify(!pane.visible, "no pane in a narrow window")
+        compare(scene.router.width, 800)
+        tryVerify(() => findChild(home, "miniPlayerStation").visible, 3000, "the mini player is back")
+        scene.router.openPlayer()
+        tryVerify(() => !scene.router.busy && scene.router.currentItem.objectName === "playerScreen", 3000)
+        // Grown wide with the player page open: the pane takes its place.
+        scene.width = 1280
+        verify(pane.visible)
+        compare(scene.router.depth, 1, "the player page went")
+        compare(scene.router.currentItem, home)
+        verify(!findChild(home, "miniPlayerStation").visible)
     }
 
     // Player screen

@@ -10,6 +10,7 @@
 #include "localstate/ownstations.h"
 #include "localstate/preferencesstore.h"
 #include "localstate/settingsservice.h"
+#include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "localstate/stationcache.h"
 #include "logcapture.h"
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<SettingsService> m_settings;
     std::unique_ptr<OwnStations> m_own;
     std::unique_ptr<SongHistory> m_history;
+    std::unique_ptr<RecentStations> m_recent;
     std::unique_ptr<StationCache> m_cache;
 };
 
@@ -179,6 +181,14 @@ KeptCase DataSafetyTest::keptCase(const QString &kind, const QString &folder)
             },
             QStringLiteral("the song history")};
     }
+    if (kind == QLatin1String("recent stations")) {
+        const QString path = QDir(folder).filePath(QStringLiteral("recent-stations.json"));
+        m_recent = std::make_unique<RecentStations>(path, &m_problems);
+        m_recent->load();
+        return {path, [this] { QVERIFY(m_recent->record(station(7))); },
+            [this] { return m_recent->record(station(++m_next)); },
+            QStringLiteral("the recently played stations")};
+    }
     // The station cache only keeps the catalogue's own records: a failure is
     // logged, not told, but the file stays whole all the same.
     const QString path = QDir(folder).filePath(QStringLiteral("stations.json"));
@@ -195,7 +205,7 @@ KeptCase DataSafetyTest::keptCase(const QString &kind, const QString &folder)
 void DataSafetyTest::aFullDiskLeavesEveryKeptFileWhole_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char *kind : {"favorites", "settings", "own stations", "history", "station cache"})
+    for (const char *kind : {"favorites", "settings", "own stations", "history", "recent stations", "station cache"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 

@@ -236,7 +236,7 @@ void ProviderKindsTest::everyObjectOfTheBridgeIsInTheRegistry()
         ++objects;
         QVERIFY2(property.read(&bridge).value<QObject *>(), property.name());
     }
-    QCOMPARE(objects, 15);
+    QCOMPARE(objects, 16);
     QVERIFY(bridge.isFavorite(7));
     QVERIFY(bridge.hasVoted(7));
 }

@@ -1,4 +1,5 @@
 #include "browsing/favoritelistmodel.h"
+#include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void historyKeepsTheLastTwoHundred();
     void unreadableHistoryIsKeptAside_data();
     void unreadableHistoryIsKeptAside();
+    void recentStationsLatestFirstEachOnceAcrossRuns();
+    void recentStationsSkipWhatIsNotAStation();
 };
 
 namespace {
@@ -402,3 +405,69 @@ void UiTest::favoriteRowAnnouncesOnlyAChangedRecord()
 
 QTEST_MAIN(UiTest)
 #include "tst_ui.moc"
+
+// A station played again moves to the front rather than listing twice; its
+// record is the latest one; the oldest goes beyond the limit; the next run
+// reads the same list.
+void UiTest::recentStationsLatestFirstEachOnceAcrossRuns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recent-stations.json"));
+    const auto names = [](const RecentStations &recent) {
+        QStringList list;
+        for (const RadioStation &station : recent.stations())
+            list << station.name();
+        return list;
+    };
+    {
+        RecentStations recent(path);
+        recent.load();
+        QAbstractItemModelTester tester(&recent, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(recent.record(stationNamed(1, QStringLiteral("Radio Jedan"))));
+        QVERIFY(recent.record(stationNamed(2, QStringLiteral("Radio Dva"))));
+        QVERIFY(recent.record(stationNamed(-3, QStringLiteral("My own"))));
+        QVERIFY(!recent.record(stationNamed(-3, QStringLiteral("My own"))));
+        QVERIFY(recent.record(stationNamed(1, QStringLiteral("Radio Jedan HD"))));
+        QCOMPARE(names(recent), (QStringList{"Radio Jedan HD", "My own", "Radio Dva"}));
+        QCOMPARE(recent.index(0).data(RecentStations::NameRole).toString(), "Radio Jedan HD");
+        QCOMPARE(recent.stationAt(1).value<RadioStation>().id(), -3);
+        QVERIFY(!recent.stationAt(3).isValid());
+    }
+    RecentStations again(path);
+    again.load();
+    QCOMPARE(names(again), (QStringList{"Radio Jedan HD", "My own", "Radio Dva"}));
+    for (int i = 10; i < 10 + RecentStations::Limit; ++i)
+        again.record(stationNamed(i, QStringLiteral("S%1").arg(i)));
+    QCOMPARE(again.count(), RecentStations::Limit);
+    QCOMPARE(again.stations().first().name(), QStringLiteral("S%1").arg(9 + RecentStations::Limit));
+    QCOMPARE(again.stations().last().name(), "S10");
+    again.clear();
+    RecentStations cleared(path);
+    cleared.load();
+    QCOMPARE(cleared.count(), 0);
+}
+
+// Entries that are not stations are skipped, not the whole file, and the
+// file as it was is kept aside before the next write.
+void UiTest::recentStationsSkipWhatIsNotAStation()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recent-stations.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray contents = "{\"stations\": [{\"id\": \"x\"}, 4, {\"id\": 5, \"name\": \"Pet\"},"
+                                " {\"id\": 5, \"name\": \"Pet again\"}, {\"id\": 6, \"name\": \"\"}]}";
+    file.write(contents);
+    file.close();
+
+    RecentStations recent(path);
+    recent.load();
+    QCOMPARE(recent.count(), 1);
+    QCOMPARE(recent.stations().first().name(), "Pet");
+    QVERIFY(recent.record(stationNamed(7, QStringLiteral("Sedam"))));
+    const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("recent-stations.json.unreadable-*")}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(dir.filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), contents);
+}

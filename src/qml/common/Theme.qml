@@ -23,6 +23,15 @@ QtObject {
     // Every list row: stations, favourites, own stations, the mini player.
     readonly property int rowHeight: 72
 
+    // From this width on the window is a desktop window: the pages and the
+    // player side by side, the player a pane of at least paneWidth.
+    readonly property int wideWidth: 900
+    readonly property int paneWidth: 380
+    // The widest a column of text and controls grows: lines stay readable.
+    readonly property int readableWidth: 560
+    // A volume slider sized like a desktop control, not the window.
+    readonly property int sliderWidth: 360
+
     // False while the window is hidden or minimised: nothing should animate then.
     property bool animationsAllowed: true
 

@@ -11,6 +11,8 @@ Item {
     // How much of the window's bottom the page keeps clear: the tab bar and
     // mini player at home, the controls on the player.
     property real bottomInset: 0
+    // How much of the window's width, from the left, the bar may span.
+    property real areaWidth: width
     readonly property bool opened: bar.visible
     // Messages that came while another was showing, each shown in turn
     // for its own time, so that none is lost under the next.
@@ -42,7 +44,7 @@ Item {
         visible: false
         x: 16
         y: toast.height - toast.bottomInset - height - 16
-        width: toast.width - 32
+        width: toast.areaWidth - 32
         height: label.implicitHeight + 28
         color: Theme.surface
         radius: 4

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavuro
 
-// The titles heard, newest first, with their station and time. A title can
-// be copied; the whole history can be cleared after a confirmation.
+// The stations played last, one click from playing again, and the titles
+// heard, newest first, with their station and time. A title can be copied;
+// the whole history can be cleared after a confirmation.
 Page {
     id: screen
 
@@ -13,7 +14,10 @@ Page {
 
     objectName: "historyScreen"
     Accessible.name: "Song history"
-    StackView.onActivated: (songs.count > 0 ? songs : backButton).forceActiveFocus(Qt.TabFocusReason)
+    StackView.onActivated: (songs.count > 0 ? songs : recent.visible ? recent.list : backButton)
+                           .forceActiveFocus(Qt.TabFocusReason)
+
+    readonly property bool empty: App.history.count === 0 && App.recentStations.count === 0
 
     background: Rectangle { color: Theme.background }
 
@@ -52,7 +56,7 @@ Page {
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            visible: App.history.count > 0
+            visible: !screen.empty
             iconName: "delete_sweep"
             iconColor: Theme.text
             accessibleName: "Clear history"
@@ -62,7 +66,7 @@ Page {
 
     Column {
         objectName: "emptyHistory"
-        visible: App.history.count === 0
+        visible: screen.empty
         anchors.centerIn: parent
         width: parent.width - 48
         spacing: 12
@@ -82,11 +86,19 @@ Page {
         }
         Text {
             width: parent.width
-            text: "The titles you hear appear here."
+            text: "The stations you play and the titles you hear appear here."
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
+    }
+
+    RecentStationsStrip {
+        id: recent
+
+        objectName: "recentStations"
+        width: parent.width
+        visible: App.recentStations.count > 0
     }
 
     ListView {
@@ -94,6 +106,7 @@ Page {
 
         objectName: "historyList"
         anchors.fill: parent
+        anchors.topMargin: recent.visible ? recent.height + 8 : 0
         visible: count > 0
         clip: true
         model: App.history
@@ -198,12 +211,13 @@ Page {
 
         objectName: "clearHistoryDialog"
         title: "Clear history?"
-        text: "This removes every song from the history. Your favorites stay."
+        text: "This removes every station and song from the history. Your favorites stay."
         confirmText: "Clear"
         confirmName: "confirmClearButton"
         onClosed: songs.count > 0 ? songs.forceActiveFocus() : backButton.forceActiveFocus()
         onAccepted: {
             App.history.clear()
+            App.recentStations.clear()
             screen.toastRequested("History cleared")
         }
     }

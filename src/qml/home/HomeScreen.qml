@@ -16,6 +16,9 @@ Page {
 
     Component.onDestruction: home.mounted = false
 
+    // The player is a pane beside this screen: no mini player.
+    property bool playerBeside: false
+
     signal openSearch
     signal openPlayer
     signal toastRequested(string text, int duration)
@@ -58,6 +61,7 @@ Page {
 
         MiniPlayer {
             Layout.fillWidth: true
+            wanted: !home.playerBeside
             onTapped: home.openPlayer()
         }
 

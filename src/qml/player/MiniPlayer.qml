@@ -11,11 +11,13 @@ Item {
 
     readonly property var playerState: App.player.state
     readonly property bool hasStation: playerState.hasStation
+    // False while the player shows beside the list.
+    property bool wanted: true
     // Grows in once when the home screen first builds the bar.
     property real entrance: 0
 
-    implicitHeight: hasStation ? Theme.rowHeight : 0
-    visible: hasStation
+    implicitHeight: hasStation && wanted ? Theme.rowHeight : 0
+    visible: hasStation && wanted
     opacity: Math.max(0, Math.min(1, entrance))
     scale: 0.9 + 0.1 * entrance
 

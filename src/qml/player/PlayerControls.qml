@@ -12,6 +12,9 @@ Row {
 
     spacing: 24
 
+    // The keyboard lands on play/pause.
+    function takeFocus() { playPause.forceActiveFocus(Qt.TabFocusReason) }
+
     IconButton {
         objectName: "stopButton"
         anchors.verticalCenter: parent.verticalCenter

@@ -12,6 +12,10 @@ Page {
     signal toastRequested(string text)
     signal openHistory
 
+    // Shown as a pane beside the list, not as a page of the stack: there
+    // is nothing to close.
+    property bool inPane: false
+
     readonly property var playerState: App.player.state
     readonly property var station: playerState.station
     readonly property var metadata: playerState.hasMetadata ? playerState.metadata : null
@@ -25,13 +29,19 @@ Page {
     readonly property string playback: playerState.playbackState
     // The screen is kept between openings; a vote that comes back after it
     // was closed shows nothing.
-    readonly property bool shown: StackView.status === StackView.Active
+    readonly property bool shown: inPane || StackView.status === StackView.Active
 
     // "Now Playing" without a record or a title; an empty title stays empty.
     readonly property string titleText: metadata !== null && metadata.hasTitle ? metadata.title : "Now Playing"
     readonly property string artistText: metadata !== null ? metadata.artist : ""
 
-    StackView.onActivated: closeButton.forceActiveFocus()
+    StackView.onActivated: takeFocus()
+    function takeFocus() {
+        if (inPane)
+            controls.takeFocus()
+        else
+            closeButton.forceActiveFocus()
+    }
 
     // "Stops in 12:34" while the sleep timer runs.
     readonly property string sleepText: {
@@ -54,6 +64,7 @@ Page {
             objectName: "closeButton"
             x: 4
             anchors.verticalCenter: parent.verticalCenter
+            visible: !screen.inPane
             iconName: "keyboard_arrow_down"
             iconColor: Theme.text
             iconSize: 28
@@ -178,9 +189,9 @@ Page {
             readonly property real artworkSize: Math.round(Math.max(100, Math.min(280, width,
                                                            scroller.height - 2 * margin - artworkGap.height - detailsReserve)))
 
-            x: 24
+            width: Math.min(scroller.width - 48, Theme.readableWidth)
+            x: Math.round((scroller.width - width) / 2)
             y: Math.max(margin, Math.round((scroller.height - height) / 2))
-            width: scroller.width - 48
             spacing: 0
 
             Item {
@@ -328,7 +339,8 @@ Page {
                 Item { width: 1; height: body.gap }
 
                 VolumeSlider {
-                    width: parent.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, Theme.sliderWidth)
                 }
             }
         }
