@@ -30,7 +30,7 @@ if mount -t tmpfs -o size=256k tmpfs "$prefs_dir" 2>/dev/null; then
   waitlog 'Loaded from storage: \[1000\]' 150 || fail "the favourites were not read"
   waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
   sleep 1.2 # the splash gives way to the list
-  xdotool windowfocus --sync "$window"
+  sandbox_focus
   # Every free byte taken, then a heart pressed on the second row.
   dd if=/dev/zero of="$prefs_dir/filler" bs=4k 2>/dev/null || true
   dd if=/dev/zero of="$prefs_dir/filler2" bs=1 2>/dev/null || true
@@ -59,7 +59,7 @@ waitlog '\[AudioService\] Audio playback is not available: the audio player libr
 alert_shown "Audio playback is not available" || fail "the window did not say why nothing can play"
 shot no-audio-player
 waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive without a player"
-xdotool windowfocus --sync "$window"
+sandbox_focus
 focus_on '^list item "Radio Čakovec'
 key Return
 waitlog 'Failed to play station\|Audio playback is not available' 50 || true

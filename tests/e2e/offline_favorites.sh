@@ -46,7 +46,7 @@ kill "$FORWARD_PID"; wait "$FORWARD_PID" 2>/dev/null || true
 sandbox_launch "$app"
 waitlog 'Playback started successfully' 200 || fail "play-on-start did not play the last station offline"
 heard_within || fail "no sound from the last station offline"
-xdotool windowfocus --sync "$window"
+sandbox_focus
 xdotool mousemove $((wx + 200)) $((wy + 660)) click 1 # the Favorites tab
 waitlog 'showing the favourites kept offline' 100 || fail "the favourites were not taken from the kept records"
 sleep 1

@@ -48,7 +48,7 @@ choose_file() {
   local dialog=""
   for _ in $(seq 50); do dialog=$(xdotool search --name "^$1$" 2>/dev/null | head -1) && [ -n "$dialog" ] && break; sleep 0.1; done
   [ -n "$dialog" ] || fail "the file dialog \"$1\" did not open"
-  xdotool windowfocus --sync "$dialog"
+  sandbox_focus "$dialog"
   key ctrl+a
   type_text "$2"
   key Return
@@ -61,7 +61,7 @@ favorite_name=$(field 1004 name)
 sandbox_launch "$app"
 waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
 sleep 1
-xdotool windowfocus --sync "$window"
+sandbox_focus
 xdotool mousemove $((wx + 200)) $((wy + 660)) click 1 # the Favorites tab
 shown "list item \"$favorite_name" || fail "the favourite was not listed"
 
@@ -124,7 +124,7 @@ expected=$(printf '#EXTM3U\n#EXTINF:-1,%s\n%s\n#EXTINF:-1,Night Owl\n%s\n' "$fav
 [ "$(cat "$work/Documents/stations.m3u")" = "$expected" ] || fail "the playlist reads: $(cat "$work/Documents/stations.m3u")"
 
 # Removed after the confirmation.
-xdotool windowfocus --sync "$window"
+sandbox_focus
 focus_on '^list item "Night Owl, your station'
 key Right
 key Right

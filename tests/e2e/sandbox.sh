@@ -96,6 +96,18 @@ sandbox_launch() {
   wx=$X wy=$Y
 }
 
+# Gives the keyboard to WINDOW (the app's by default). X refuses the focus to
+# a window that is not mapped yet (BadMatch), as a window just shown may
+# briefly be: ask again for up to ten seconds.
+sandbox_focus() {
+  local target=${1:-$window}
+  for _ in $(seq 100); do
+    xdotool windowfocus --sync "$target" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "FAIL: the window $target never took the keyboard"; exit 1
+}
+
 # A private D-Bus session bus for the run.
 sandbox_dbus() {
   local bus

@@ -32,7 +32,7 @@ start_app() {
   sandbox_launch "$app"
   waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
   sleep 1.2
-  xdotool windowfocus --sync "$window"
+  sandbox_focus
 }
 stop_app() { kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; }
 passed=0
@@ -63,7 +63,9 @@ waitlog '<-- 200 OK .*search=zzq$' || fail "the second search was not answered"
 sleep 0.5
 shot search-no-match
 key Escape
-sleep 0.5
+# A loaded machine may take a while to close the search page.
+search_gone() { ! atspi dump | grep -Eq '"Search stations"'; }
+eventually search_gone || fail "Escape did not close the search"
 
 # The player screen from the mini player, paused, closed with Escape.
 focus_on '^push button "Now playing: '

@@ -26,7 +26,7 @@ export TAVURO_SLEEP_MINUTE_MS=1000
 sandbox_launch "$app"
 waitlog 'Playback started successfully' 150 || fail "the station did not play"
 sleep 1.5
-xdotool windowfocus --sync "$window"
+sandbox_focus
 xdotool mousemove $((wx + 120)) $((wy + 584)) click 1 # the mini player opens the player
 sleep 1
 # From the close button, Tab goes to the sleep timer button; Enter opens its

@@ -20,7 +20,7 @@ window_sandbox
 sandbox_launch "$app"
 waitlog '<-- 200 OK .*stations?page=1&limit=50$' 150 || fail "the first page did not arrive"
 sleep 1.2
-xdotool windowfocus --sync "$window"
+sandbox_focus
 
 focus_on '^list item "Radio Čakovec'
 key Return

@@ -143,7 +143,8 @@ TestCase {
         tryVerify(() => view.itemAtIndex(1) !== null, 3000)
         const row = view.itemAtIndex(1)
         mouseClick(row)
-        tryVerify(() => App.player.state.station.id === row.station.id, 3000)
+        tryVerify(() => App.player.state.station.id === row.station.id
+                  && App.player.state.playbackState === "playing", 5000)
         tryVerify(() => findChild(pane, "playerScreen") !== null, 3000, "the pane was built")
         const screen = findChild(pane, "playerScreen")
         tryVerify(() => screen.visible && screen.shown, 3000, "the pane shows the player")
