@@ -145,7 +145,17 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
                 }
             });
         wireDesktopToPlayer(player.get());
+        // The chosen sound output is followed from the first station on.
+        soundOutputProvider.read();
         return player;
+    })
+    , soundOutputProvider([this] {
+        auto output = std::make_unique<SoundOutput>(audioServiceProvider.read());
+        SettingsService *settings = settingsServiceProvider.read();
+        output->setChosen(settings->settings().audioDevice);
+        QObject::connect(settings, &SettingsService::settingsChanged, output.get(),
+            [o = output.get()](const AppSettings &s) { o->setChosen(s.audioDevice); });
+        return output;
     })
     , sleepTimerProvider([this] {
         PlayerNotifier *player = playerProvider.read();
@@ -214,6 +224,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     m_registry.add("api", apiServiceProvider);
     m_registry.add("stations", stationsProvider);
     m_registry.add("player", playerProvider);
+    m_registry.add("soundOutput", soundOutputProvider);
     m_registry.add("settings", settingsProvider);
     m_registry.add("history", songHistoryProvider);
     m_registry.add("recentStations", recentStationsProvider);

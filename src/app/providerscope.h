@@ -17,6 +17,7 @@
 #include "localstate/stationlookup.h"
 #include "localstate/votesnotifier.h"
 #include "playback/audioservice.h"
+#include "playback/soundoutput.h"
 #include "playback/metadataservice.h"
 #include "playback/playernotifier.h"
 #include "playback/sleeptimer.h"
@@ -97,6 +98,7 @@ public:
     SharedProvider<StationLookup> stationLookupProvider;
 
     SharedProvider<PlayerNotifier> playerProvider;
+    SharedProvider<SoundOutput> soundOutputProvider;
     SharedProvider<SleepTimer> sleepTimerProvider;
     SharedProvider<StationsNotifier> stationsProvider;
     SharedProvider<SettingsNotifier> settingsProvider;

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QObject>
+#include <QString>
 
 #include <optional>
 
@@ -16,6 +17,7 @@ class AppSettings
     Q_PROPERTY(bool minimizeToTray MEMBER minimizeToTray CONSTANT)
     Q_PROPERTY(bool closeToTray MEMBER closeToTray CONSTANT)
     Q_PROPERTY(bool playOnStart MEMBER playOnStart CONSTANT)
+    Q_PROPERTY(QString audioDevice MEMBER audioDevice CONSTANT)
     Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
     Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
 
@@ -27,6 +29,8 @@ public:
     bool minimizeToTray = true;
     bool closeToTray = true;
     bool playOnStart = false;
+    // The sound output's name for the player; empty for the system's default.
+    QString audioDevice;
     // Read from the store and carried along; the window does not use them yet.
     std::optional<double> windowPositionX;
     std::optional<double> windowPositionY;

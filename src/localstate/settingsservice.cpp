@@ -45,6 +45,10 @@ void readField(PreferencesStore &store, const SettingField &field, AppSettings &
                    [&](std::optional<double> AppSettings::*member) {
                        settings.*member = checked(store, field, store.getDouble(field.key));
                    },
+                   [&](QString AppSettings::*member) {
+                       settings.*member
+                           = checked(store, field, store.getString(field.key)).value_or(settings.*member).left(SettingField::MaxText);
+                   },
                },
         field.member);
 }
@@ -68,6 +72,10 @@ QJsonValue writeField(const SettingField &field, const QVariant &value, AppSetti
                           [&](std::optional<double> AppSettings::*member) {
                               settings.*member = value.toDouble();
                               return QJsonValue(*(settings.*member));
+                          },
+                          [&](QString AppSettings::*member) {
+                              settings.*member = value.toString().left(SettingField::MaxText);
+                              return QJsonValue(settings.*member);
                           },
                       },
         field.member);

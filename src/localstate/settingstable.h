@@ -17,18 +17,21 @@
 struct SettingField
 {
     using Member = std::variant<double AppSettings::*, bool AppSettings::*, std::optional<qint64> AppSettings::*,
-        std::optional<double> AppSettings::*>;
+        std::optional<double> AppSettings::*, QString AppSettings::*>;
 
     QString name;
     QString key;
     Member member;
     // Read and carried along but never written by the app (the window keys).
     bool readOnly = false;
+
+    // Longest text a text setting keeps.
+    static constexpr qsizetype MaxText = 1000;
 };
 
 namespace SettingsTable {
 
-inline const std::array<SettingField, 11> fields{{
+inline const std::array<SettingField, 12> fields{{
     {QStringLiteral("volume"), PreferenceKeys::volume, &AppSettings::volume},
     {QStringLiteral("preMuteVolume"), PreferenceKeys::preMuteVolume, &AppSettings::preMuteVolume},
     {QStringLiteral("lastStationId"), PreferenceKeys::lastStation, &AppSettings::lastStationId},
@@ -36,6 +39,7 @@ inline const std::array<SettingField, 11> fields{{
     {QStringLiteral("minimizeToTray"), PreferenceKeys::minimizeToTray, &AppSettings::minimizeToTray},
     {QStringLiteral("closeToTray"), PreferenceKeys::closeToTray, &AppSettings::closeToTray},
     {QStringLiteral("playOnStart"), PreferenceKeys::playOnStart, &AppSettings::playOnStart},
+    {QStringLiteral("audioDevice"), PreferenceKeys::audioDevice, &AppSettings::audioDevice},
     {QStringLiteral("windowPositionX"), PreferenceKeys::windowPositionX, &AppSettings::windowPositionX, true},
     {QStringLiteral("windowPositionY"), PreferenceKeys::windowPositionY, &AppSettings::windowPositionY, true},
     {QStringLiteral("windowSizeWidth"), PreferenceKeys::windowSizeWidth, &AppSettings::windowSizeWidth, true},

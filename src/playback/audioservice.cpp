@@ -65,6 +65,18 @@ void AudioService::initPlayerListeners()
     connect(m_player.get(), &StreamPlayer::reconnectingChanged, this, &AudioService::reconnectingChanged);
     connect(m_player.get(), &StreamPlayer::streamTitleChanged, this, &AudioService::streamTitleChanged);
     connect(m_player.get(), &StreamPlayer::streamFormatChanged, this, &AudioService::streamFormatChanged);
+    connect(m_player.get(), &StreamPlayer::audioDevicesChanged, this, &AudioService::audioDevicesChanged);
+}
+
+QList<AudioDevice> AudioService::audioDevices() const
+{
+    return m_player ? m_player->audioDevices() : QList<AudioDevice>();
+}
+
+void AudioService::setAudioDevice(const QString &name)
+{
+    if (m_player)
+        m_player->setAudioDevice(name);
 }
 
 void AudioService::updateState(PlaybackState state)

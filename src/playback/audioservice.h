@@ -47,6 +47,10 @@ public:
     // Why nothing can play at all ("Audio playback is not available: …");
     // empty when the player works.
     [[nodiscard]] QString unavailable() const;
+    // The sound outputs the player can play on, and the choice among them
+    // (empty: the system's default); audioDevicesChanged follows the list.
+    [[nodiscard]] QList<AudioDevice> audioDevices() const;
+    void setAudioDevice(const QString &name);
 
     // Releases the player; nothing is reported afterwards.
     void dispose();
@@ -62,6 +66,7 @@ Q_SIGNALS:
     void streamTitleChanged(QString title);
     // The playing stream's codec and bitrate, as the player reports them.
     void streamFormatChanged(StreamFormat format);
+    void audioDevicesChanged(QList<AudioDevice> devices);
 
 private:
     QCoro::Task<> attempt(RadioStation station, int retryCount, quint64 request);

@@ -69,8 +69,44 @@ enum PropertyId : quint64 {
     PausedForCacheProperty,
     StreamTitleProperty,
     CodecProperty,
-    BitrateProperty
+    BitrateProperty,
+    AudioDevicesProperty
 };
+
+// More outputs than anyone has, and longer names than any system gives.
+constexpr qsizetype MaxAudioDevices = 64;
+constexpr qsizetype MaxDeviceText = 200;
+
+// mpv's list of outputs: an array of maps with "name" and "description";
+// its own "auto" (the system's default) is left out.
+QList<AudioDevice> devicesFrom(const mpv_node &list)
+{
+    QList<AudioDevice> devices;
+    if (list.format != MPV_FORMAT_NODE_ARRAY || !list.u.list)
+        return devices;
+    for (int i = 0; i < list.u.list->num && devices.size() < MaxAudioDevices; ++i) {
+        const mpv_node &entry = list.u.list->values[i];
+        if (entry.format != MPV_FORMAT_NODE_MAP || !entry.u.list)
+            continue;
+        AudioDevice device;
+        for (int k = 0; k < entry.u.list->num; ++k) {
+            const mpv_node &value = entry.u.list->values[k];
+            if (value.format != MPV_FORMAT_STRING || !entry.u.list->keys[k])
+                continue;
+            const QString text = QString::fromUtf8(value.u.string).left(MaxDeviceText);
+            if (qstrcmp(entry.u.list->keys[k], "name") == 0)
+                device.name = text;
+            else if (qstrcmp(entry.u.list->keys[k], "description") == 0)
+                device.description = text;
+        }
+        if (device.name.isEmpty() || device.name == QLatin1String("auto"))
+            continue;
+        if (device.description.isEmpty())
+            device.description = device.name;
+        devices.append(device);
+    }
+    return devices;
+}
 
 // mpv measures the bitrate from the packets it reads, so a stream of varying
 // rate reports a new figure every moment; the one shown changes only when
@@ -188,6 +224,7 @@ QString MpvStreamPlayer::start()
     mpv().observe_property(m_mpv, StreamTitleProperty, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
     mpv().observe_property(m_mpv, CodecProperty, "audio-codec-name", MPV_FORMAT_STRING);
     mpv().observe_property(m_mpv, BitrateProperty, "audio-bitrate", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(m_mpv, AudioDevicesProperty, "audio-device-list", MPV_FORMAT_NODE);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv().set_wakeup_callback(
         m_mpv,
@@ -334,6 +371,18 @@ QCoro::Task<> MpvStreamPlayer::setVolume(double volume)
     if (m_mpv)
         mpv().set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
     co_return;
+}
+
+void MpvStreamPlayer::setAudioDevice(const QString &name)
+{
+    if (!m_mpv)
+        return;
+    // mpv moves what plays to the new output at once.
+    const QByteArray device = name.isEmpty() ? QByteArrayLiteral("auto") : name.toUtf8();
+    const char *value = device.constData();
+    if (const int error = mpv().set_property(m_mpv, "audio-device", MPV_FORMAT_STRING, &value); error < 0)
+        qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] The sound output %1 was refused (%2)")
+                                               .arg(QString::fromUtf8(device), QString::fromUtf8(mpv().error_string(error)));
 }
 
 void MpvStreamPlayer::setReconnecting(bool reconnecting)
@@ -487,6 +536,12 @@ void MpvStreamPlayer::drainEvents()
                 const double measured
                     = property->format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property->data) : 0.0;
                 setFormat({m_format.codec, shownBitrate(m_format.bitrate, measured)});
+            } else if (event->reply_userdata == AudioDevicesProperty && property->format == MPV_FORMAT_NODE) {
+                QList<AudioDevice> devices = devicesFrom(*static_cast<const mpv_node *>(property->data));
+                if (devices != m_devices) {
+                    m_devices = std::move(devices);
+                    Q_EMIT audioDevicesChanged(m_devices);
+                }
             }
             break;
         }

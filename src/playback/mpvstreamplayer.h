@@ -43,6 +43,8 @@ public:
     QCoro::Task<> play() override;
     QCoro::Task<> pause() override;
     QCoro::Task<> setVolume(double volume) override;
+    [[nodiscard]] QList<AudioDevice> audioDevices() const override { return m_devices; }
+    void setAudioDevice(const QString &name) override;
 
     // Accepted stream addresses: http or https with a host.
     // Opens libmpv in the background, so that the first player starts at once.
@@ -87,4 +89,5 @@ private:
     StreamFormat m_format; // as last announced
     double m_bitrate = 0; // bit/s, as mpv last measured it
     QString m_unavailable; // why libmpv could not be started; m_mpv is then null
+    QList<AudioDevice> m_devices; // as mpv last listed them
 };

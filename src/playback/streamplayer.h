@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -35,6 +36,17 @@ struct StreamFormat
 };
 Q_DECLARE_METATYPE(StreamFormat)
 
+// A sound output the player can play on: the player's name for it and its
+// readable description ("Speakers", "USB Headset").
+struct AudioDevice
+{
+    QString name;
+    QString description;
+
+    friend bool operator==(const AudioDevice &, const AudioDevice &) = default;
+};
+Q_DECLARE_METATYPE(AudioDevice)
+
 // A failure of the platform player; its text form is what the listener sees
 // after "Failed to play station: ".
 class StreamPlayerError : public std::runtime_error
@@ -69,6 +81,11 @@ public:
     virtual QCoro::Task<> play() = 0;
     virtual QCoro::Task<> pause() = 0;
     virtual QCoro::Task<> setVolume(double volume) = 0;
+    // The sound outputs the system offers now, without the system's default.
+    [[nodiscard]] virtual QList<AudioDevice> audioDevices() const { return {}; }
+    // Plays on this output from now on, at once; empty for the system's
+    // default.
+    virtual void setAudioDevice(const QString &name) { Q_UNUSED(name) }
 
 Q_SIGNALS:
     // Whenever the playing flag or the phase changes.
@@ -85,4 +102,6 @@ Q_SIGNALS:
     // The stream's codec and bitrate as the player learns them; empty when a
     // new stream starts or none plays.
     void streamFormatChanged(StreamFormat format);
+    // The outputs came or went.
+    void audioDevicesChanged(QList<AudioDevice> devices);
 };

@@ -65,6 +65,11 @@ ApplicationWindow {
         target: App
         function onSaveFailed(message) { window.showToast(message, 6000) }
     }
+    // So is a chosen sound output that went or came back.
+    Connections {
+        target: App.soundOutput
+        function onNotice(text) { window.showToast(text, 4000) }
+    }
 
     // Made on the first message, not at start.
     Loader {

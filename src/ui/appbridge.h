@@ -12,6 +12,7 @@
 #include "localstate/settingsnotifier.h"
 #include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
+#include "playback/soundoutput.h"
 #include "playback/playernotifier.h"
 #include "playback/sleeptimer.h"
 
@@ -46,6 +47,8 @@ class AppBridge : public QObject
     Q_PROPERTY(OwnStations *ownStations READ ownStations CONSTANT)
     Q_PROPERTY(OwnStationsController *ownStationsController READ ownStationsController CONSTANT)
     Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
+    // The sound outputs to choose from, and the one followed.
+    Q_PROPERTY(SoundOutput *soundOutput READ soundOutput CONSTANT)
     Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
     Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
     Q_PROPERTY(DerivedValue *isPlaying READ isPlaying CONSTANT)
@@ -68,6 +71,7 @@ public:
 
     StationsNotifier *stations() { return reach<StationsNotifier>("stations"); }
     PlayerNotifier *player() { return reach<PlayerNotifier>("player"); }
+    SoundOutput *soundOutput() { return reach<SoundOutput>("soundOutput"); }
     SettingsNotifier *settings() { return reach<SettingsNotifier>("settings"); }
     SongHistory *history() { return reach<SongHistory>("history"); }
     RecentStations *recentStations() { return reach<RecentStations>("recentStations"); }

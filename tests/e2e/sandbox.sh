@@ -123,16 +123,17 @@ sandbox_play_on_start() {
   printf '{"tavuro.tav_play_on_start":true,"tavuro.tav_last_station":%s}' "$1" >"$dir/preferences.json"
 }
 
-# Succeeds when the sink hears sound over the next second.
+# Succeeds when the sink (SINK, tav_sink by default) hears sound over the
+# next second.
 sink_loud() {
-  timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
+  timeout 1 parecord -d "${1:-tav_sink}.monitor" --file-format=wav "$work/level.wav" 2>/dev/null || true
   awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.02) }'
 }
 
 # Sound at the sink within about SECONDS (5 by default). A loaded machine can
 # fill mpv's buffer a few seconds after "Playback started", so a check that
 # expects sound waits for it; one that expects silence uses sink_loud once.
-heard_within() { for _ in $(seq "${1:-5}"); do sink_loud && return 0; done; return 1; }
+heard_within() { for _ in $(seq "${1:-5}"); do sink_loud "${2:-}" && return 0; done; return 1; }
 
 # Waits up to SECONDS for PID to end and puts its exit code in $exit_code
 # (124 when it had to be stopped).

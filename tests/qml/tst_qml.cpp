@@ -70,6 +70,14 @@ public:
         Q_EMIT volumeChanged(volume);
         co_return;
     }
+    // Two outputs; the one it was last told to play on.
+    QList<AudioDevice> audioDevices() const override
+    {
+        return {{QStringLiteral("test/speakers"), QStringLiteral("Speakers")},
+            {QStringLiteral("test/headset"), QStringLiteral("Headset")}};
+    }
+    void setAudioDevice(const QString &name) override { device = name; }
+    QString device;
 
 private:
     void report(StreamPlayerState state)
@@ -137,6 +145,8 @@ public:
         if (player)
             player->announceFormat({codec, bitrate});
     }
+    // The output the player was last told to play on.
+    Q_INVOKABLE QString device() const { return player ? player->device : QString(); }
 };
 
 // Stands in for the user's browser: remembers the last address opened.

@@ -115,6 +115,27 @@ TestCase {
         tryVerify(() => !popup.visible)
     }
 
+    // The settings' output list is the player's; a choice by keyboard is
+    // stored and reaches the player at once, and so does the default.
+    function test_soundOutputChosenByKeyboard() {
+        const screen = createTemporaryObject(settingsComponent, test)
+        const box = findChild(screen, "soundOutputBox")
+        compare(box.count, 3)
+        compare(box.textAt(0), "System default")
+        compare(box.textAt(2), "Headset")
+        box.forceActiveFocus(Qt.TabFocusReason)
+        box.currentIndex = 0
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        tryCompare(App.settings.state, "audioDevice", "test/headset", 3000)
+        compare(StreamTitles.device(), "test/headset")
+        compare(box.displayText, "Headset")
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        tryCompare(App.settings.state, "audioDevice", "", 3000)
+        compare(StreamTitles.device(), "")
+    }
+
     function test_autostartSwitchIsStored() {
         const screen = createTemporaryObject(settingsComponent, test)
         const row = findChild(screen, "autostartRow")

@@ -53,4 +53,15 @@ public:
         co_return;
     }
     void report(StreamPlayerState s) { Q_EMIT stateChanged(s); }
+
+    // The outputs it lists, and each output it was told to play on.
+    QList<AudioDevice> devices;
+    QStringList outputs;
+    QList<AudioDevice> audioDevices() const override { return devices; }
+    void setAudioDevice(const QString &name) override { outputs << name; }
+    void listDevices(QList<AudioDevice> list)
+    {
+        devices = std::move(list);
+        Q_EMIT audioDevicesChanged(devices);
+    }
 };

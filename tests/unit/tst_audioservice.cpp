@@ -1,6 +1,7 @@
 #include "fakeplayer.h"
 #include "logcapture.h"
 #include "playback/audioservice.h"
+#include "playback/soundoutput.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void resumeBeforePlayDoesNothing();
     void stopEndsStoppedAfterIdleReport();
     void playbackErrorEvent();
+    void theChosenOutputIsFollowedAsOutputsComeAndGo();
+    void aChosenOutputMissingAtStartFallsBackOnceListed();
 
 private:
     FakePlayer *m_player = nullptr;
@@ -251,6 +254,66 @@ void AudioServiceTest::playbackErrorEvent()
     // A later report replaces the error.
     m_player->report(ReadyPlaying);
     QCOMPARE(m_service->state(), PlaybackState::playing);
+}
+
+namespace {
+
+const AudioDevice Speakers{QStringLiteral("pulse/speakers"), QStringLiteral("Speakers")};
+const AudioDevice Headset{QStringLiteral("pulse/usb-headset"), QStringLiteral("USB Headset")};
+
+QStringList descriptions(const QVariantList &choices)
+{
+    QStringList list;
+    for (const QVariant &choice : choices)
+        list << choice.toMap().value(QStringLiteral("description")).toString();
+    return list;
+}
+
+} // namespace
+
+// The chosen output plays at once; when it goes, the default plays and the
+// listener is told, once; when it comes back, it plays again, told once. A
+// choice of the default is never judged.
+void AudioServiceTest::theChosenOutputIsFollowedAsOutputsComeAndGo()
+{
+    m_player->listDevices({Speakers, Headset});
+    SoundOutput output(m_service.get());
+    QSignalSpy notices(&output, &SoundOutput::notice);
+    QCOMPARE(descriptions(output.choices()), (QStringList{"System default", "Speakers", "USB Headset"}));
+
+    output.setChosen(Headset.name);
+    QCOMPARE(m_player->outputs, (QStringList{Headset.name}));
+    m_player->listDevices({Speakers});
+    QCOMPARE(m_player->outputs, (QStringList{Headset.name, QString()}));
+    QCOMPARE(output.applied(), QString());
+    QCOMPARE(descriptions(output.choices()), (QStringList{"System default", "Speakers", "USB Headset (not connected)"}));
+    m_player->listDevices({Speakers, Speakers}); // a list that changes again without it says nothing more
+    m_player->listDevices({Headset, Speakers});
+    QCOMPARE(m_player->outputs, (QStringList{Headset.name, QString(), Headset.name}));
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(0).at(0).toString(), "USB Headset is not connected: playing on the system default");
+    QCOMPARE(notices.at(1).at(0).toString(), "Playing on USB Headset again");
+
+    output.setChosen(QString());
+    m_player->listDevices({});
+    QCOMPARE(m_player->outputs.last(), QString());
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(descriptions(output.choices()), (QStringList{"System default"}));
+}
+
+// A stored choice whose output is not there when the player first lists its
+// outputs plays on the default, told once; nothing is judged before the list.
+void AudioServiceTest::aChosenOutputMissingAtStartFallsBackOnceListed()
+{
+    SoundOutput output(m_service.get());
+    QSignalSpy notices(&output, &SoundOutput::notice);
+    output.setChosen(Headset.name);
+    QCOMPARE(m_player->outputs, (QStringList{Headset.name}));
+    QCOMPARE(notices.size(), 0);
+    m_player->listDevices({Speakers});
+    QCOMPARE(m_player->outputs, (QStringList{Headset.name, QString()}));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.at(0).at(0).toString(), "pulse/usb-headset is not connected: playing on the system default");
 }
 
 QTEST_GUILESS_MAIN(AudioServiceTest)

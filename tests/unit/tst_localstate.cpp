@@ -251,8 +251,9 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
     QCoro::waitFor(service.init());
     const AppSettings loaded = service.settings();
     QCOMPARE(loaded.windowSizeWidth, 812.5);
-    // Every setting the screens may change, set by its name to the value it
-    // has, leaves the file byte for byte as it was.
+    // Every setting of that file the screens may change, set by its name to
+    // the value it has, leaves the file byte for byte as it was. Settings
+    // added since have keys of their own, absent from it.
     const QMetaObject &record = AppSettings::staticMetaObject;
     int changeable = 0;
     for (const SettingField &field : SettingsTable::fields) {
@@ -260,6 +261,8 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
             QCoro::waitFor(service.set(field.name, 1.0));
             continue;
         }
+        if (!today.contains(field.key.toUtf8()))
+            continue;
         ++changeable;
         const QMetaProperty property = record.property(record.indexOfProperty(field.name.toLatin1().constData()));
         QVERIFY2(property.isValid(), qPrintable(field.name + " is no property of the settings record"));

@@ -236,7 +236,7 @@ void ProviderKindsTest::everyObjectOfTheBridgeIsInTheRegistry()
         ++objects;
         QVERIFY2(property.read(&bridge).value<QObject *>(), property.name());
     }
-    QCOMPARE(objects, 16);
+    QCOMPARE(objects, 17);
     QVERIFY(bridge.isFavorite(7));
     QVERIFY(bridge.hasVoted(7));
 }

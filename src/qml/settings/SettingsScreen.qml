@@ -52,6 +52,7 @@ Item {
                 subtitle: "Automatically play last station when app starts"
                 setting: "playOnStart"
             }
+            SoundOutputRow { objectName: "soundOutputRow" }
             Divider {}
             SectionHeader { text: screen.onWindows ? "Windows" : "Desktop" }
             SettingsSwitch {
