@@ -16,6 +16,7 @@ class AppSettings
     Q_PROPERTY(bool minimizeToTray MEMBER minimizeToTray CONSTANT)
     Q_PROPERTY(bool closeToTray MEMBER closeToTray CONSTANT)
     Q_PROPERTY(bool playOnStart MEMBER playOnStart CONSTANT)
+    Q_PROPERTY(bool evenLoudness MEMBER evenLoudness CONSTANT)
     Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
     Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
 
@@ -27,6 +28,8 @@ public:
     bool minimizeToTray = true;
     bool closeToTray = true;
     bool playOnStart = false;
+    // The player levels what it plays, so that every station sounds as loud.
+    bool evenLoudness = false;
     // Read from the store and carried along; the window does not use them yet.
     std::optional<double> windowPositionX;
     std::optional<double> windowPositionY;

@@ -69,6 +69,9 @@ public:
     virtual QCoro::Task<> play() = 0;
     virtual QCoro::Task<> pause() = 0;
     virtual QCoro::Task<> setVolume(double volume) = 0;
+    // Levels the loudness of what plays (on) or plays it as it comes (off),
+    // from now on and on the stream already playing.
+    virtual void setEvenLoudness(bool enabled) { Q_UNUSED(enabled) }
 
 Q_SIGNALS:
     // Whenever the playing flag or the phase changes.
