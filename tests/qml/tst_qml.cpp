@@ -70,6 +70,8 @@ public:
         Q_EMIT volumeChanged(volume);
         co_return;
     }
+    void setEvenLoudness(bool enabled) override { m_evenLoudness = enabled; }
+    [[nodiscard]] bool evenLoudness() const { return m_evenLoudness; }
 
 private:
     void report(StreamPlayerState state)
@@ -80,6 +82,7 @@ private:
 
     StreamPlayerState m_state;
     double m_volume = 1.0;
+    bool m_evenLoudness = false;
     QString m_source;
 };
 
@@ -120,7 +123,7 @@ public:
 };
 
 // Lets a test make the stand-in player's stream announce its own title, and
-// its codec and bitrate.
+// its codec and bitrate, and see whether the player levels the loudness.
 class StreamTitles : public QObject
 {
     Q_OBJECT
@@ -137,6 +140,7 @@ public:
         if (player)
             player->announceFormat({codec, bitrate});
     }
+    Q_INVOKABLE bool evenLoudness() const { return player && player->evenLoudness(); }
 };
 
 // Stands in for the user's browser: remembers the last address opened.
