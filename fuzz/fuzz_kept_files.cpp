@@ -1,11 +1,12 @@
 // One file's bytes read as each of the app's kept files: own stations, the
-// song history and the station cache. Whatever it holds, a kept list loads
+// song history, the station cache and the stations' own volumes. Whatever it holds, a kept list loads
 // within its bounds, and the own stations that load are written and read
 // back the same.
 #include "fuzzsupport.h"
 #include "localstate/ownstations.h"
 #include "localstate/songhistory.h"
 #include "localstate/stationcache.h"
+#include "localstate/stationvolumes.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,5 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     put(dir.filePath("stations.json"), bytes);
     StationCache cache(dir.filePath("stations.json"));
     cache.load();
+
+    put(dir.filePath("station-volumes.json"), bytes);
+    StationVolumes volumes(dir.filePath("station-volumes.json"));
+    volumes.load();
+    fuzzCheck(volumes.count() <= StationVolumes::Limit, "station volumes within their limit");
     return 0;
 }

@@ -111,9 +111,15 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         return std::make_unique<StationLookup>(
             [this] { return apiServiceProvider.read(); }, stationCacheProvider.read(), ownStationsProvider.read());
     })
+    , stationVolumesProvider([this] {
+        auto volumes = std::make_unique<StationVolumes>(beside(m_options.preferencesPath,
+            QStringLiteral("station-volumes.json"), StationVolumes::defaultFilePath()), &m_saveProblems);
+        volumes->load();
+        return volumes;
+    })
     , playerProvider([this] {
         auto player = std::make_unique<PlayerNotifier>(audioServiceProvider.read(), metadataServiceProvider.read(),
-            apiServiceProvider.read(), settingsServiceProvider.read());
+            apiServiceProvider.read(), settingsServiceProvider.read(), stationVolumesProvider.read());
         // Every title heard goes into the history, whether or not it is shown,
         // and the station played goes first among the recent ones and is kept
         // for playing while offline: each on a new station or a new title,

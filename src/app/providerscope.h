@@ -15,6 +15,7 @@
 #include "localstate/songhistory.h"
 #include "localstate/stationcache.h"
 #include "localstate/stationlookup.h"
+#include "localstate/stationvolumes.h"
 #include "localstate/votesnotifier.h"
 #include "playback/audioservice.h"
 #include "playback/soundoutput.h"
@@ -96,6 +97,8 @@ public:
     // Beside the preferences file: the stations the listener added.
     SharedProvider<OwnStations> ownStationsProvider;
     SharedProvider<StationLookup> stationLookupProvider;
+    // Each station's own volume (station-volumes.json).
+    SharedProvider<StationVolumes> stationVolumesProvider;
 
     SharedProvider<PlayerNotifier> playerProvider;
     SharedProvider<SoundOutput> soundOutputProvider;

@@ -18,6 +18,7 @@ class AppSettings
     Q_PROPERTY(bool closeToTray MEMBER closeToTray CONSTANT)
     Q_PROPERTY(bool playOnStart MEMBER playOnStart CONSTANT)
     Q_PROPERTY(QString audioDevice MEMBER audioDevice CONSTANT)
+    Q_PROPERTY(bool evenLoudness MEMBER evenLoudness CONSTANT)
     Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
     Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
 
@@ -31,6 +32,8 @@ public:
     bool playOnStart = false;
     // The sound output's name for the player; empty for the system's default.
     QString audioDevice;
+    // The player levels what it plays, so that every station sounds as loud.
+    bool evenLoudness = false;
     // Read from the store and carried along; the window does not use them yet.
     std::optional<double> windowPositionX;
     std::optional<double> windowPositionY;

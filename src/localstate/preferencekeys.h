@@ -13,6 +13,7 @@ inline const QString minimizeToTray = QStringLiteral("tav_minimize_to_tray");
 inline const QString closeToTray = QStringLiteral("tav_close_to_tray");
 inline const QString playOnStart = QStringLiteral("tav_play_on_start");
 inline const QString audioDevice = QStringLiteral("tav_audio_device");
+inline const QString evenLoudness = QStringLiteral("tav_even_loudness");
 inline const QString favorites = QStringLiteral("tav_favorites");
 inline const QString votedStations = QStringLiteral("tav_voted_stations");
 inline const QString windowPositionX = QStringLiteral("tav_window_position_x");

@@ -229,6 +229,12 @@ QCoro::Task<> AudioService::setVolume(double volume)
     co_await m_player->setVolume(std::clamp(volume, 0.0, 1.0));
 }
 
+void AudioService::setEvenLoudness(bool enabled)
+{
+    if (m_player)
+        m_player->setEvenLoudness(enabled);
+}
+
 void AudioService::dispose()
 {
     ++m_request;

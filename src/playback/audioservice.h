@@ -38,6 +38,8 @@ public:
     QCoro::Task<> resume();
     QCoro::Task<> stop();
     QCoro::Task<> setVolume(double volume);
+    // Whether the player levels the loudness; takes effect at once.
+    void setEvenLoudness(bool enabled);
 
     [[nodiscard]] PlaybackState state() const { return m_state; }
     [[nodiscard]] std::optional<RadioStation> currentStation() const { return m_currentStation; }

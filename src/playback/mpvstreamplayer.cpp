@@ -61,6 +61,15 @@ const char *const LockedDownOptions[][2] = {
     {"audio-client-name", "Tavuro Radio"},
 };
 
+// "Even out loudness": FFmpeg's dynamic audio normaliser. It brings each
+// 150 ms frame towards an RMS of 0.2 (-14 dBFS), its gain smoothed over nine
+// frames, never above a peak of 0.9 (nothing clips), at most 30 times up, and
+// leaves near-silence (below 0.001) alone rather than raise its noise. Nine
+// short frames hold back 0.4 s of sound where the defaults (500 ms, 31) hold
+// back over seven; loudnorm holds back about two, resamples everything to
+// 192 kHz and costs more processor time.
+constexpr const char *LevellingFilter = "lavfi=[dynaudnorm=f=150:g=9:p=0.9:m=30:r=0.2:t=0.001]";
+
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count
 constexpr qsizetype MaxCodecName = 32; // a codec's short name is a word
 
@@ -383,6 +392,23 @@ void MpvStreamPlayer::setAudioDevice(const QString &name)
     if (const int error = mpv().set_property(m_mpv, "audio-device", MPV_FORMAT_STRING, &value); error < 0)
         qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] The sound output %1 was refused (%2)")
                                                .arg(QString::fromUtf8(device), QString::fromUtf8(mpv().error_string(error)));
+}
+
+void MpvStreamPlayer::setEvenLoudness(bool enabled)
+{
+    if (enabled == m_evenLoudness || !m_mpv)
+        return;
+    // mpv rebuilds its filter chain in place: the stream plays on.
+    const char *chain = enabled ? LevellingFilter : "";
+    if (const int error = mpv().set_property(m_mpv, "af", MPV_FORMAT_STRING, &chain); error < 0) {
+        qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] Could not turn even loudness %1: %2")
+                                               .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"),
+                                                   QString::fromUtf8(mpv().error_string(error)));
+        return;
+    }
+    m_evenLoudness = enabled;
+    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Even out loudness: ")
+            + (enabled ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
 void MpvStreamPlayer::setReconnecting(bool reconnecting)

@@ -45,6 +45,7 @@ public:
     QCoro::Task<> setVolume(double volume) override;
     [[nodiscard]] QList<AudioDevice> audioDevices() const override { return m_devices; }
     void setAudioDevice(const QString &name) override;
+    void setEvenLoudness(bool enabled) override;
 
     // Accepted stream addresses: http or https with a host.
     // Opens libmpv in the background, so that the first player starts at once.
@@ -76,6 +77,7 @@ private:
     mpv_handle *m_mpv = nullptr;
     StreamPlayerState m_state;
     double m_volume = 1.0;
+    bool m_evenLoudness = false;
     QString m_source;
     bool m_loading = false; // a setSource is waiting
     bool m_started = false; // the current source has played

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // A volume as the log lines write it: 0.7, 1.0, 0.45.
@@ -22,12 +24,13 @@ QString volumeText(double volume)
 } // namespace
 
 PlayerNotifier::PlayerNotifier(AudioService *audio, MetadataService *metadata, ApiService *api,
-    SettingsService *settings, PlayerTimings timings, QObject *parent)
+    SettingsService *settings, StationVolumes *volumes, PlayerTimings timings, QObject *parent)
     : StateNotifier<PlayerState>({}, parent)
     , m_audio(audio)
     , m_metadata(metadata)
     , m_api(api)
     , m_settings(settings)
+    , m_volumes(volumes)
     , m_timings(timings)
 {
     initListeners();
@@ -89,6 +92,12 @@ void PlayerNotifier::initListeners()
                 mediaNotificationService->updateMetadata(metadata);
         },
         Qt::QueuedConnection);
+    // The levelling follows the setting at once, on the stream as it plays.
+    connect(
+        m_settings, &SettingsService::settingsChanged, this,
+        [this](const AppSettings &settings) { m_audio->setEvenLoudness(settings.evenLoudness); }, Qt::QueuedConnection);
+    if (m_settings->isLoaded())
+        m_audio->setEvenLoudness(m_settings->settings().evenLoudness);
 }
 
 void PlayerNotifier::initMediaNotifications()
@@ -118,15 +127,48 @@ QCoro::Task<> PlayerNotifier::loadSavedVolume()
         co_return;
     const AppSettings settings = m_settings->settings();
     m_preMuteVolume = settings.preMuteVolume;
-    co_await m_audio->setVolume(settings.volume);
+    // Muted at the last exit stays muted, whatever plays; a station that
+    // started meanwhile keeps its own level.
+    const std::optional<double> own = m_volumes && m_levelStation ? m_volumes->find(*m_levelStation) : std::nullopt;
+    if (settings.volume == 0 && own)
+        m_preMuteVolume = *own;
+    m_level = settings.volume == 0 ? 0.0 : own.value_or(settings.volume);
+    co_await m_audio->setVolume(*m_level);
     qCInfo(lcPlayback).noquote() << QStringLiteral("[PlayerNotifier] Loaded saved volume: %1, preMuteVolume: %2")
                              .arg(volumeText(settings.volume), volumeText(m_preMuteVolume));
+}
+
+double PlayerNotifier::levelFor(std::optional<qint64> stationId) const
+{
+    const std::optional<double> own = m_volumes && stationId ? m_volumes->find(*stationId) : std::nullopt;
+    return own.value_or(m_settings->settings().volume);
+}
+
+QCoro::Task<> PlayerNotifier::restoreLevel(qint64 stationId)
+{
+    m_levelStation = stationId;
+    // Before the saved volume is loaded it is loaded for this station.
+    if (!m_level)
+        co_return;
+    if (*m_level == 0) {
+        if (const std::optional<double> own = m_volumes ? m_volumes->find(stationId) : std::nullopt)
+            m_preMuteVolume = *own;
+        co_return;
+    }
+    const double level = levelFor(stationId);
+    if (level == *m_level || level <= 0)
+        co_return;
+    m_level = level;
+    co_await m_audio->setVolume(level);
 }
 
 QCoro::Task<> PlayerNotifier::play(RadioStation station)
 {
     setState(state().copyWith({}));
     QPointer<PlayerNotifier> self(this);
+    co_await restoreLevel(station.id());
+    if (!self)
+        co_return;
     co_await m_audio->play(station);
     if (!self)
         co_return;
@@ -176,18 +218,33 @@ QCoro::Task<> PlayerNotifier::togglePlayPause()
 
 QCoro::Task<> PlayerNotifier::setVolume(double volume)
 {
+    co_await changeVolume(volume, true);
+}
+
+QCoro::Task<> PlayerNotifier::changeVolume(double volume, bool forStation)
+{
+    m_level = std::clamp(volume, 0.0, 1.0);
+    // Kept for the station only while it is in play: one stopped or failed
+    // is no longer being listened to.
+    const PlaybackState playback = m_audio->state();
+    const std::optional<RadioStation> station = m_audio->currentStation();
+    if (forStation && m_volumes && station
+        && (playback == PlaybackState::loading || playback == PlaybackState::playing || playback == PlaybackState::paused))
+        m_volumes->set(station->id(), *m_level);
     co_await m_audio->setVolume(volume);
     co_await m_settings->setVolume(volume);
 }
 
 QCoro::Task<> PlayerNotifier::toggleMute()
 {
+    // Muting is for every station: neither muting nor unmuting changes a
+    // station's own level.
     if (state().volume > 0) {
         m_preMuteVolume = state().volume;
         co_await m_settings->setPreMuteVolume(m_preMuteVolume);
-        co_await setVolume(0);
+        co_await changeVolume(0, false);
     } else {
-        co_await setVolume(m_preMuteVolume);
+        co_await changeVolume(m_preMuteVolume, false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "audioservice.h"
 #include "catalogue/apiservice.h"
 #include "localstate/settingsservice.h"
+#include "localstate/stationvolumes.h"
 #include "metadataservice.h"
 #include "playerstate.h"
 
@@ -19,8 +20,9 @@ struct PlayerTimings
 };
 
 // The one place through which the app plays radio: keeps the player state,
-// the saved volume and mute, counts clicks, and keeps the system's media
-// controls in step.
+// the saved volume and mute and each station's own volume, counts clicks,
+// levels the loudness when the setting asks for it, and keeps the system's
+// media controls in step.
 class PlayerNotifier : public StateNotifier<PlayerState>
 {
     Q_OBJECT
@@ -29,14 +31,18 @@ class PlayerNotifier : public StateNotifier<PlayerState>
     Q_PROPERTY(QString unavailable READ unavailable CONSTANT)
 
 public:
+    // `volumes` keeps the level the listener chose on each station; without
+    // it every station plays at the last volume set.
     PlayerNotifier(AudioService *audio, MetadataService *metadata, ApiService *api, SettingsService *settings,
-        PlayerTimings timings = {}, QObject *parent = nullptr);
+        StationVolumes *volumes, PlayerTimings timings = {}, QObject *parent = nullptr);
 
     QCoro::Task<> play(RadioStation station);
     QCoro::Task<> pause();
     QCoro::Task<> resume();
     QCoro::Task<> stop();
     QCoro::Task<> togglePlayPause();
+    // The listener's choice: stored as the volume, and kept as the level of
+    // the station in play (a level above silence; muting is for all).
     QCoro::Task<> setVolume(double volume);
     QCoro::Task<> toggleMute();
     void setNavigationCallbacks(std::function<void()> next, std::function<void()> previous);
@@ -61,11 +67,24 @@ private:
     void initListeners();
     void initMediaNotifications();
     QCoro::Task<> loadSavedVolume();
+    // Gives the player `volume`; `forStation` keeps it as the level of the
+    // station in play.
+    QCoro::Task<> changeVolume(double volume, bool forStation);
+    // The level a station plays at: its own, or the last volume set.
+    [[nodiscard]] double levelFor(std::optional<qint64> stationId) const;
+    // Before a station plays: its level, unless the sound is muted; then it
+    // is what unmuting brings back.
+    QCoro::Task<> restoreLevel(qint64 stationId);
 
     AudioService *m_audio;
     MetadataService *m_metadata;
     ApiService *m_api;
     SettingsService *m_settings;
+    StationVolumes *m_volumes;
     PlayerTimings m_timings;
     double m_preMuteVolume = 0.7;
+    // The level last given to the player (0: muted); nothing before the first.
+    std::optional<double> m_level;
+    // The station whose level was last given.
+    std::optional<qint64> m_levelStation;
 };

@@ -86,6 +86,9 @@ public:
     // Plays on this output from now on, at once; empty for the system's
     // default.
     virtual void setAudioDevice(const QString &name) { Q_UNUSED(name) }
+    // Levels the loudness of what plays (on) or plays it as it comes (off),
+    // from now on and on the stream already playing.
+    virtual void setEvenLoudness(bool enabled) { Q_UNUSED(enabled) }
 
 Q_SIGNALS:
     // Whenever the playing flag or the phase changes.

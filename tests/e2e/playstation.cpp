@@ -1,5 +1,6 @@
 // Plays one stream address through AudioService for a while, as the app
-// would, on the audio output named on the command line.
+// would, on the audio output named on the command line; "even" after it
+// turns on the loudness levelling.
 #include "playback/audioservice.h"
 #include "playback/mpvstreamplayer.h"
 
@@ -11,13 +12,15 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: playstation URL SECONDS AUDIO_OUTPUT\n");
+    const bool even = argc == 5 && QByteArray(argv[4]) == "even";
+    if (argc != 4 && !even) {
+        std::fprintf(stderr, "usage: playstation URL SECONDS AUDIO_OUTPUT [even]\n");
         return 2;
     }
     MpvOptions options;
     options.audioOutput = QString::fromLocal8Bit(argv[3]);
     AudioService audio(std::make_unique<MpvStreamPlayer>(options));
+    audio.setEvenLoudness(even);
     RadioStation station;
     station.stationId = 1;
     station.url = QString::fromLocal8Bit(argv[1]);

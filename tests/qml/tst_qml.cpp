@@ -78,6 +78,8 @@ public:
     }
     void setAudioDevice(const QString &name) override { device = name; }
     QString device;
+    void setEvenLoudness(bool enabled) override { m_evenLoudness = enabled; }
+    [[nodiscard]] bool evenLoudness() const { return m_evenLoudness; }
 
 private:
     void report(StreamPlayerState state)
@@ -88,6 +90,7 @@ private:
 
     StreamPlayerState m_state;
     double m_volume = 1.0;
+    bool m_evenLoudness = false;
     QString m_source;
 };
 
@@ -128,7 +131,7 @@ public:
 };
 
 // Lets a test make the stand-in player's stream announce its own title, and
-// its codec and bitrate.
+// its codec and bitrate, and see whether the player levels the loudness.
 class StreamTitles : public QObject
 {
     Q_OBJECT
@@ -147,6 +150,7 @@ public:
     }
     // The output the player was last told to play on.
     Q_INVOKABLE QString device() const { return player ? player->device : QString(); }
+    Q_INVOKABLE bool evenLoudness() const { return player && player->evenLoudness(); }
 };
 
 // Stands in for the user's browser: remembers the last address opened.

@@ -481,6 +481,42 @@ TestCase {
         tryVerify(() => App.settings.state.playOnStart === before, 3000)
     }
 
+    function test_evenLoudnessSwitchReachesThePlayer() {
+        playAndWait(1003)
+        const screen = createTemporaryObject(settingsComponent, test)
+        const row = findChild(screen, "evenLoudnessRow")
+        const before = App.settings.state.evenLoudness
+        tryVerify(() => StreamTitles.evenLoudness() === before)
+        mouseClick(row)
+        tryVerify(() => App.settings.state.evenLoudness === !before, 3000)
+        tryVerify(() => StreamTitles.evenLoudness() === !before, 3000, "the player levels at once")
+        compare(row.isOn, !before)
+        compare(App.player.state.playbackState, "playing")
+        mouseClick(row)
+        tryVerify(() => StreamTitles.evenLoudness() === before, 3000)
+    }
+
+    // The player screen's slider sets a station's own level, which comes
+    // back when the station plays again; one never set plays at the last.
+    function test_eachStationComesBackAtItsOwnVolume() {
+        playAndWait(1004)
+        const screen = makePlayer()
+        const slider = findChild(screen, "volumeSlider")
+        App.player.requestSetVolume(0.5)
+        tryCompare(App.player.state, "volume", 0.5)
+        slider.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Left)
+        tryCompare(App.player.state, "volume", 0.45)
+        playAndWait(1005)
+        App.player.requestSetVolume(0.8)
+        tryCompare(slider, "value", 0.8)
+        playAndWait(1004)
+        tryCompare(App.player.state, "volume", 0.45)
+        tryCompare(slider, "value", 0.45)
+        playAndWait(1005)
+        tryCompare(slider, "value", 0.8)
+    }
+
     function test_desktopSwitchesReachTheController_data() {
         return [
             { tag: "minimize to tray", row: "minimizeToTrayRow", field: "minimizeToTray" },
@@ -705,8 +741,11 @@ TestCase {
         const screen = createTemporaryObject(settingsComponent, test)
         const row = findChild(screen, "madeByRow")
         const view = findChild(screen, "settingsView")
+        // The rows below the fold join the list a moment after it shows.
+        tryVerify(() => row.parent === view.contentItem)
         view.positionViewAtEnd()
         waitForRendering(view)
+        tryVerify(() => row.mapToItem(view, 0, 0).y + row.height <= view.height + 1, 3000, "the row is in sight")
         mouseClick(row)
         tryCompare(Browser, "last", "https://tavuro.app")
     }

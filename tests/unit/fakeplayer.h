@@ -15,6 +15,7 @@ public:
     QString sourceError; // setSource throws this when set
     QStringList calls;
     double lastVolume = -1;
+    QList<bool> evenLoudness; // every change asked for
     int reads = 0;
     // Announce the scripted state on play, as a real player's events would.
     bool reportOnPlay = false;
@@ -51,6 +52,11 @@ public:
         lastVolume = v;
         Q_EMIT volumeChanged(v);
         co_return;
+    }
+    void setEvenLoudness(bool enabled) override
+    {
+        if (evenLoudness.isEmpty() || evenLoudness.last() != enabled)
+            evenLoudness << enabled;
     }
     void report(StreamPlayerState s) { Q_EMIT stateChanged(s); }
 

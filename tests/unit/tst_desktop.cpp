@@ -161,6 +161,7 @@ private Q_SLOTS:
     void absoluteAddresses_data();
     void absoluteAddresses();
     void mediaControlsFollowThePlayer();
+    void mediaControlsVolumeIsTheStationsOwn();
     void failedMediaControlsRememberNothing();
 
     void autostartExecQuoting_data();
@@ -711,6 +712,45 @@ void DesktopTest::mediaControlsFollowThePlayer()
     QVERIFY(fake->stopped);
     Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::play);
     QCOMPARE(calls.size(), 4);
+}
+
+// The media controls' volume (MPRIS Volume) sets the level of the station
+// playing, and shows each station's own level when it plays again.
+void DesktopTest::mediaControlsVolumeIsTheStationsOwn()
+{
+    auto controls = std::make_unique<FakeControls>();
+    FakeControls *fake = controls.get();
+    MediaControlsService media(std::move(controls), Base);
+    QCoro::waitFor(media.init());
+    FakePlayer *player = nullptr;
+    ProviderScope scope(ApiConfig("http://127.0.0.1:9"),
+        {.preferencesPath = m_dir.filePath("preferences.json"),
+         .mediaControls = &media,
+         .makePlayer = [&player] {
+             auto made = std::make_unique<FakePlayer>();
+             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
+             made->reportOnPlay = true;
+             player = made.get();
+             return made;
+         }});
+    PlayerNotifier *notifier = scope.playerProvider.read();
+    QTRY_COMPARE(player->lastVolume, 0.7); // the saved volume, none stored yet
+    auto playing = [](qint64 id) {
+        RadioStation station;
+        station.stationId = id;
+        station.url = QStringLiteral("http://127.0.0.1:9/%1").arg(id);
+        return station;
+    };
+    for (const auto &[id, level] : std::initializer_list<std::pair<qint64, double>>{{7, 0.3}, {8, 0.9}}) {
+        QCoro::waitFor(notifier->play(playing(id)));
+        Q_EMIT fake->volumeRequested(level);
+        QTRY_COMPARE(fake->volumes.last(), level);
+    }
+    QCoro::waitFor(notifier->play(playing(7)));
+    QTRY_COMPARE(fake->volumes.last(), 0.3);
+    QCOMPARE(player->lastVolume, 0.3);
+    QCOMPARE(scope.stationVolumesProvider.read()->find(8).value_or(-1), 0.9);
+    QVERIFY(QFile::exists(m_dir.filePath("station-volumes.json")));
 }
 
 void DesktopTest::failedMediaControlsRememberNothing()

@@ -5,15 +5,19 @@
 #include "localstate/settingsservice.h"
 #include "localstate/settingstable.h"
 #include "localstate/stationcache.h"
+#include "localstate/stationvolumes.h"
 #include "localstate/votesnotifier.h"
 #include "catalogue/apiservice.h"
 #include "logcapture.h"
 #include "scriptedserver.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -92,6 +96,11 @@ private Q_SLOTS:
     void favoritesNotifierSkipsStationsTheServerLacks();
     void favoritesListFromTheKeptRecordsWhileTheServerIsDown();
     void unreadableStationCacheIsKeptAside();
+    void stationVolumesAreBoundedAndReadBack();
+    void stationVolumesRefuseWhatIsNoLevel_data();
+    void stationVolumesRefuseWhatIsNoLevel();
+    void stationVolumesFromADamagedFile_data();
+    void stationVolumesFromADamagedFile();
 
     void secondVoteIsNotSent();
     void storedVotesDropWhatIsNotANumber();
@@ -256,19 +265,23 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
     // added since have keys of their own, absent from it.
     const QMetaObject &record = AppSettings::staticMetaObject;
     int changeable = 0;
+    QStringList later; // settings added since, which such a file does not hold
     for (const SettingField &field : SettingsTable::fields) {
         if (field.readOnly) {
             QCoro::waitFor(service.set(field.name, 1.0));
             continue;
         }
-        if (!today.contains(field.key.toUtf8()))
+        if (!today.contains("\"tavuro." + field.key.toUtf8() + "\"")) {
+            later << field.name;
             continue;
+        }
         ++changeable;
         const QMetaProperty property = record.property(record.indexOfProperty(field.name.toLatin1().constData()));
         QVERIFY2(property.isValid(), qPrintable(field.name + " is no property of the settings record"));
         QCoro::waitFor(service.set(field.name, property.readOnGadget(&loaded)));
     }
     QCOMPARE(changeable, 7);
+    QCOMPARE(later, (QStringList{"audioDevice", "evenLoudness"}));
     QCOMPARE(readAll(path()), today);
     QCOMPARE(service.settings().windowSizeWidth, 812.5); // carried, never written
 }
@@ -590,6 +603,101 @@ void LocalStateTest::unreadableStationCacheIsKeptAside()
     StationCache again(cachePath);
     again.load();
     QCOMPARE(again.find(7)->name(), "Seven");
+}
+
+void LocalStateTest::stationVolumesAreBoundedAndReadBack()
+{
+    const QString volumesPath = m_dir->filePath("prefs/station-volumes.json");
+    {
+        StationVolumes volumes(volumesPath);
+        volumes.load();
+        QCOMPARE(volumes.count(), 0);
+        QVERIFY(!QFile::exists(volumesPath));
+        for (qint64 id = 1; id <= StationVolumes::Limit; ++id)
+            QVERIFY(volumes.set(id, 0.5));
+        QVERIFY(volumes.set(-3, 0.25)); // a station of one's own
+        QVERIFY(volumes.set(2, 0.75)); // set again: the last to go now
+        QVERIFY(volumes.set(StationVolumes::Limit + 1, 1.0));
+        QCOMPARE(volumes.count(), StationVolumes::Limit);
+        QVERIFY(!volumes.find(1) && !volumes.find(3)); // set longest ago
+        QVERIFY(QFileInfo(volumesPath).size() <= StationVolumes::MaxFileBytes);
+    }
+    StationVolumes again(volumesPath);
+    again.load();
+    QCOMPARE(again.count(), StationVolumes::Limit);
+    QCOMPARE(again.find(-3).value_or(-1), 0.25);
+    QCOMPARE(again.find(2).value_or(-1), 0.75);
+    QCOMPARE(again.find(4).value_or(-1), 0.5);
+    QCOMPARE(again.find(StationVolumes::Limit + 1).value_or(-1), 1.0);
+    QVERIFY(!again.find(1));
+}
+
+void LocalStateTest::stationVolumesRefuseWhatIsNoLevel_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<double>("volume");
+    QTest::newRow("silence") << qint64(5) << 0.0;
+    QTest::newRow("below silence") << qint64(5) << -0.1;
+    QTest::newRow("above full") << qint64(5) << 1.01;
+    QTest::newRow("not a number") << qint64(5) << std::nan("");
+    QTest::newRow("no station") << qint64(0) << 0.5;
+}
+
+void LocalStateTest::stationVolumesRefuseWhatIsNoLevel()
+{
+    QFETCH(qint64, id);
+    QFETCH(double, volume);
+    const QString volumesPath = m_dir->filePath("prefs/station-volumes.json");
+    StationVolumes volumes(volumesPath);
+    QVERIFY(volumes.set(5, 0.4));
+    QVERIFY(!volumes.set(id, volume));
+    QCOMPARE(volumes.find(5).value_or(-1), 0.4);
+    StationVolumes again(volumesPath);
+    again.load();
+    QCOMPARE(again.count(), 1);
+    QCOMPARE(again.find(5).value_or(-1), 0.4);
+}
+
+// Whatever the file holds, the good entries are used and nothing crashes;
+// a file with anything else in it is kept aside whole before the next write.
+void LocalStateTest::stationVolumesFromADamagedFile_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("used");
+    QTest::newRow("not JSON") << QByteArray(R"({"volumes": [{"id": 7, "vol)") << 0;
+    QTest::newRow("empty") << QByteArray("  \n") << 0;
+    QTest::newRow("another shape") << QByteArray(R"([{"id": 7, "volume": 0.5}])") << 0;
+    QTest::newRow("entries that are no level")
+        << QByteArray(R"({"volumes": [{"id": 7, "volume": 0.5}, {"id": 8, "volume": "loud"}, {"id": 9, "volume": 2},)"
+                      R"({"id": 10, "volume": 0}, {"id": 1.5, "volume": 0.5}, {"id": "11", "volume": 0.5},)"
+                      R"({"volume": 0.5}, {"id": 0, "volume": 0.5}, {"id": 7, "volume": 0.9}, 12, null]})")
+        << 1;
+    QTest::newRow("too large") << QByteArray(R"({"volumes": [)") + QByteArray(StationVolumes::MaxFileBytes, ' ')
+            + QByteArray("]}")
+                               << 0;
+}
+
+void LocalStateTest::stationVolumesFromADamagedFile()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, used);
+    const QString volumesPath = m_dir->filePath("prefs/station-volumes.json");
+    writeAll(volumesPath, contents);
+    StationVolumes volumes(volumesPath);
+    volumes.load();
+    QCOMPARE(volumes.count(), used);
+    if (used > 0)
+        QCOMPARE(volumes.find(7).value_or(-1), 0.5);
+    QCOMPARE(readAll(volumesPath), contents); // nothing written on reading
+    QVERIFY(volumes.set(12, 0.6));
+    const QStringList aside
+        = QDir(m_dir->filePath("prefs")).entryList({"station-volumes.json.unreadable-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readAll(m_dir->filePath("prefs/" + aside.first())), contents);
+    StationVolumes again(volumesPath);
+    again.load();
+    QCOMPARE(again.count(), used + 1);
+    QCOMPARE(again.find(12).value_or(-1), 0.6);
 }
 
 void LocalStateTest::secondVoteIsNotSent()

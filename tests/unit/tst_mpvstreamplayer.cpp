@@ -1,6 +1,7 @@
 #include "audioloop.h"
 #include "catalogueserver.h"
 #include "cuttingproxy.h"
+#include "logcapture.h"
 #include "playback/audioservice.h"
 #include "playback/mpvstreamplayer.h"
 #include "scriptedserver.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void dropsAreReopenedUntilStopped();
     void soundReturnsWithinOnePauseOfTheServer();
     void pauseDuringOutageStaysPaused();
+    void evenLoudnessSwitchesOnTheStreamAsItPlays();
     void playlistTriesEachEntryInTurn_data();
     void playlistTriesEachEntryInTurn();
     void hlsPointingElsewherePlaysNothing_data();
@@ -307,6 +309,35 @@ void MpvStreamPlayerTest::pauseDuringOutageStaysPaused()
     QCOMPARE(failureOf(m_player->play()), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
     QCOMPARE(reconnecting.last().first().toBool(), false);
+}
+
+// libmpv takes the levelling filter and rebuilds its filter chain on the
+// stream as it plays: no new connection and no drop. The leveller looks a
+// little ahead, so the player may wait a moment for the stream to fill its
+// buffer again, then plays on.
+void MpvStreamPlayerTest::evenLoudnessSwitchesOnTheStreamAsItPlays()
+{
+    CuttingProxy proxy(m_server->port());
+    QSignalSpy reconnecting(m_player.get(), &StreamPlayer::reconnectingChanged);
+    QSignalSpy errors(m_player.get(), &StreamPlayer::playbackError);
+    QCOMPARE(failureOf(m_player->setSource(proxy.baseUrl() + "/stream/1001.mp3")), QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
+    const int connections = proxy.connectionsMade();
+    LogCapture log;
+    for (const bool enabled : {true, false, true})
+        m_player->setEvenLoudness(enabled);
+    m_player->setEvenLoudness(true); // already on: nothing to do
+    QCOMPARE(log.linesStartingWith("[AudioService] "),
+        (QStringList{"[AudioService] Even out loudness: on", "[AudioService] Even out loudness: off",
+            "[AudioService] Even out loudness: on"}));
+    // The stream is not reopened meanwhile: no drop, nothing new asked of
+    // the server. (That the filter levels is heard in e2e_even_loudness.)
+    QVERIFY(!reconnecting.wait(2500));
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 5000);
+    QVERIFY(reconnecting.isEmpty());
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(proxy.connectionsMade(), connections);
 }
 
 void MpvStreamPlayerTest::playlistTriesEachEntryInTurn_data()

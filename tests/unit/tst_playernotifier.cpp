@@ -70,13 +70,24 @@ private Q_SLOTS:
     void reconnectingIsShownAndKeepsTheStation();
     void sleepTimerFadesThenStopsAndRestoresTheVolume();
     void sleepTimerCancelledMidFadeRestoresTheVolume();
+    void eachStationKeepsItsVolumeAcrossARestart();
+    void aStationPlayedBeforeTheSavedVolumeGetsItsOwn_data();
+    void aStationPlayedBeforeTheSavedVolumeGetsItsOwn();
+    void muteIsForEveryStation();
+    void volumeIsKeptForTheStationOnlyWhileItIsInPlay_data();
+    void volumeIsKeptForTheStationOnlyWhileItIsInPlay();
+    void evenLoudnessFollowsTheSetting();
 
 private:
     // A sleep timer on the real player controller, wired as the app wires
     // it, with 500 ms minutes and a 400 ms fade (two fade steps at least,
     // even on a loaded machine).
     [[nodiscard]] std::unique_ptr<SleepTimer> makeSleepTimer();
-    void makeNotifier(const QByteArray &storedSettings = {});
+    // A player controller on the preferences `storedSettings` (written
+    // first when given) and, with `keepFiles`, on the files the last one
+    // left: a restart.
+    void makeNotifier(const QByteArray &storedSettings = {}, bool keepFiles = false);
+    [[nodiscard]] QString volumesPath() const;
     [[nodiscard]] int requestsTo(const QString &path) const;
 
     QTemporaryDir m_dir;
@@ -84,6 +95,7 @@ private:
     std::unique_ptr<ApiService> m_api;
     std::unique_ptr<PreferencesStore> m_store;
     std::unique_ptr<SettingsService> m_settings;
+    std::unique_ptr<StationVolumes> m_volumes;
     FakePlayer *m_player = nullptr;
     std::unique_ptr<AudioService> m_audio;
     std::unique_ptr<MetadataService> m_metadata;
@@ -110,10 +122,19 @@ void PlayerNotifierTest::cleanup()
     mediaNotificationService = nullptr;
 }
 
-void PlayerNotifierTest::makeNotifier(const QByteArray &storedSettings)
+QString PlayerNotifierTest::volumesPath() const
+{
+    return m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + "-volumes.json");
+}
+
+void PlayerNotifierTest::makeNotifier(const QByteArray &storedSettings, bool keepFiles)
 {
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction()) + ".json");
-    QFile::remove(path);
+    m_notifier.reset();
+    if (!keepFiles) {
+        QFile::remove(path);
+        QFile::remove(volumesPath());
+    }
     if (!storedSettings.isEmpty()) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -121,6 +142,8 @@ void PlayerNotifierTest::makeNotifier(const QByteArray &storedSettings)
     }
     m_store = std::make_unique<PreferencesStore>(path);
     m_settings = std::make_unique<SettingsService>(m_store.get());
+    m_volumes = std::make_unique<StationVolumes>(volumesPath());
+    m_volumes->load();
     auto player = std::make_unique<FakePlayer>();
     m_player = player.get();
     m_player->script = [](int) { return ReadyPlaying; };
@@ -128,7 +151,7 @@ void PlayerNotifierTest::makeNotifier(const QByteArray &storedSettings)
     m_audio = std::make_unique<AudioService>(std::move(player), AudioTimings{2ms, 20, 2ms, 2});
     m_metadata = std::make_unique<MetadataService>(m_api.get());
     m_notifier = std::make_unique<PlayerNotifier>(
-        m_audio.get(), m_metadata.get(), m_api.get(), m_settings.get(), PlayerTimings{20ms, 500ms});
+        m_audio.get(), m_metadata.get(), m_api.get(), m_settings.get(), m_volumes.get(), PlayerTimings{20ms, 500ms});
 }
 
 int PlayerNotifierTest::requestsTo(const QString &path) const
@@ -423,6 +446,153 @@ void PlayerNotifierTest::sleepTimerCancelledMidFadeRestoresTheVolume()
     QTest::qWait(400);
     QCOMPARE(m_player->calls.count("stop"), stops);
     QCOMPARE(m_notifier->state().playbackState, PlaybackState::playing);
+}
+
+// The level chosen on a station comes back whenever it plays again, after a
+// restart too; a station never adjusted plays at the last volume set, which
+// is stored as it always was. What the sliders and the media controls show
+// (the state's volume) follows.
+void PlayerNotifierTest::eachStationKeepsItsVolumeAcrossARestart()
+{
+    makeNotifier(R"({"tavuro.tav_volume":0.8})");
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_notifier->state().volume, 0.8);
+
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QCOMPARE(m_player->lastVolume, 0.8); // never adjusted: the saved volume
+    QCoro::waitFor(m_notifier->setVolume(0.3));
+    QCoro::waitFor(m_notifier->play(station(6)));
+    QCOMPARE(m_player->lastVolume, 0.3); // never adjusted: the last volume set
+    QCoro::waitFor(m_notifier->setVolume(0.9));
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QCOMPARE(m_player->lastVolume, 0.3);
+    QTRY_COMPARE(m_notifier->state().volume, 0.3);
+    // Restoring is not setting: the stored volume is the last one set.
+    QCOMPARE(m_store->getDouble("tav_volume"), 0.9);
+    QCoro::waitFor(m_notifier->play(station(7)));
+    QCOMPARE(m_player->lastVolume, 0.9);
+
+    makeNotifier({}, true);
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_notifier->state().volume, 0.9);
+    const std::initializer_list<std::pair<qint64, double>> replays{{5, 0.3}, {6, 0.9}, {5, 0.3}, {7, 0.9}};
+    for (const auto &[id, level] : replays) {
+        QCoro::waitFor(m_notifier->play(station(id)));
+        QCOMPARE(m_player->lastVolume, level);
+        QTRY_COMPARE(m_notifier->state().volume, level);
+    }
+    QCOMPARE(m_volumes->count(), 2);
+    QVERIFY(!m_volumes->find(7));
+}
+
+// Play-on-start: the station starts before the saved volume is applied, and
+// plays at its own level all the same; at none when the sound was muted.
+void PlayerNotifierTest::aStationPlayedBeforeTheSavedVolumeGetsItsOwn_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<double>("heard");
+    QTest::addColumn<double>("unmuted");
+    QTest::newRow("sound on") << QByteArray(R"({"tavuro.tav_volume":0.8})") << 0.35 << 0.35;
+    QTest::newRow("muted") << QByteArray(R"({"tavuro.tav_volume":0,"tavuro.tav_pre_mute_volume":0.8})") << 0.0 << 0.35;
+}
+
+void PlayerNotifierTest::aStationPlayedBeforeTheSavedVolumeGetsItsOwn()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(double, heard);
+    QFETCH(double, unmuted);
+    makeNotifier(stored);
+    QVERIFY(m_volumes->set(5, 0.35));
+    makeNotifier(stored, true);
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QCOMPARE(m_player->lastVolume, -1.0); // nothing given yet
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_player->lastVolume, heard);
+    QTRY_COMPARE(m_notifier->state().volume, heard);
+    QCoro::waitFor(m_notifier->toggleMute());
+    if (heard > 0)
+        QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, unmuted);
+}
+
+// Muting silences every station, and neither muting nor unmuting is a
+// station's level: unmuting brings back the level of the station playing.
+void PlayerNotifierTest::muteIsForEveryStation()
+{
+    makeNotifier(R"({"tavuro.tav_volume":0.8})");
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_notifier->state().volume, 0.8);
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QCoro::waitFor(m_notifier->setVolume(0.3));
+    QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, 0.0);
+
+    QCoro::waitFor(m_notifier->play(station(6)));
+    QCOMPARE(m_player->lastVolume, 0.0);
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QCOMPARE(m_player->lastVolume, 0.0);
+    QCOMPARE(m_store->getDouble("tav_volume"), 0.0);
+    QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, 0.3);
+
+    // Muted on station 6, unmuted on station 5: station 6 has no level of its own.
+    QCoro::waitFor(m_notifier->play(station(6)));
+    QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, 0.0);
+    QCoro::waitFor(m_notifier->play(station(5)));
+    QCoro::waitFor(m_notifier->toggleMute());
+    QTRY_COMPARE(m_notifier->state().volume, 0.3);
+    QCOMPARE(m_volumes->find(5).value_or(-1), 0.3);
+    QVERIFY(!m_volumes->find(6));
+    // The slider at nothing is muting too.
+    QCoro::waitFor(m_notifier->setVolume(0));
+    QCOMPARE(m_volumes->find(5).value_or(-1), 0.3);
+}
+
+void PlayerNotifierTest::volumeIsKeptForTheStationOnlyWhileItIsInPlay_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("playing") << "" << true;
+    QTest::newRow("paused") << "pause" << true;
+    QTest::newRow("stopped") << "stop" << false;
+    QTest::newRow("failed") << "fail" << false;
+}
+
+void PlayerNotifierTest::volumeIsKeptForTheStationOnlyWhileItIsInPlay()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, kept);
+    makeNotifier(R"({"tavuro.tav_volume":0.8})");
+    QCoro::waitFor(m_settings->init());
+    if (after == "fail")
+        m_player->script = [](int) { return IdleStopped; };
+    QCoro::waitFor(m_notifier->play(station(5)));
+    if (after == "pause") {
+        QCoro::waitFor(m_notifier->pause());
+        m_player->report({false, ProcessingPhase::ready}); // as mpv says it
+        QCOMPARE(m_audio->state(), PlaybackState::paused);
+    } else if (after == "stop")
+        QCoro::waitFor(m_notifier->stop());
+    QCoro::waitFor(m_notifier->setVolume(0.45));
+    QCOMPARE(m_volumes->find(5).value_or(-1), kept ? 0.45 : -1);
+    QCOMPARE(m_store->getDouble("tav_volume"), 0.45); // the volume last set, as ever
+}
+
+void PlayerNotifierTest::evenLoudnessFollowsTheSetting()
+{
+    makeNotifier(R"({"tavuro.tav_even_loudness":true})");
+    QCoro::waitFor(m_settings->init());
+    QTRY_COMPARE(m_player->evenLoudness, QList<bool>{true});
+    QCoro::waitFor(m_settings->set(QStringLiteral("evenLoudness"), false));
+    QTRY_COMPARE(m_player->evenLoudness, (QList<bool>{true, false}));
+    // On a stream already playing, without opening it again.
+    QCoro::waitFor(m_notifier->play(station(5)));
+    const qsizetype sources = m_player->calls.count("source " + station(5).url);
+    QCoro::waitFor(m_settings->set(QStringLiteral("evenLoudness"), true));
+    QTRY_COMPARE(m_player->evenLoudness.last(), true);
+    QCOMPARE(m_player->calls.count("source " + station(5).url), sources);
+    QCOMPARE(m_store->getBool("tav_even_loudness"), true);
 }
 
 QTEST_GUILESS_MAIN(PlayerNotifierTest)

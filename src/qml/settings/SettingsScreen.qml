@@ -52,6 +52,12 @@ Item {
                 subtitle: "Automatically play last station when app starts"
                 setting: "playOnStart"
             }
+            SettingsSwitch {
+                objectName: "evenLoudnessRow"
+                title: "Even out loudness"
+                subtitle: "Play every station at the same loudness"
+                setting: "evenLoudness"
+            }
             SoundOutputRow { objectName: "soundOutputRow" }
             Divider {}
             SectionHeader { text: screen.onWindows ? "Windows" : "Desktop" }
