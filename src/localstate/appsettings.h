@@ -16,6 +16,8 @@ class AppSettings
     Q_PROPERTY(bool minimizeToTray MEMBER minimizeToTray CONSTANT)
     Q_PROPERTY(bool closeToTray MEMBER closeToTray CONSTANT)
     Q_PROPERTY(bool playOnStart MEMBER playOnStart CONSTANT)
+    Q_PROPERTY(bool songNotifications MEMBER songNotifications CONSTANT)
+    Q_PROPERTY(bool keepAwake MEMBER keepAwake CONSTANT)
     Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
     Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
 
@@ -27,6 +29,10 @@ public:
     bool minimizeToTray = true;
     bool closeToTray = true;
     bool playOnStart = false;
+    // A desktop notification for each new song while the window is elsewhere.
+    bool songNotifications = false;
+    // The computer is kept from sleeping while a station plays.
+    bool keepAwake = true;
     // Read from the store and carried along; the window does not use them yet.
     std::optional<double> windowPositionX;
     std::optional<double> windowPositionY;

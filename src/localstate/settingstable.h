@@ -28,7 +28,7 @@ struct SettingField
 
 namespace SettingsTable {
 
-inline const std::array<SettingField, 11> fields{{
+inline const std::array<SettingField, 13> fields{{
     {QStringLiteral("volume"), PreferenceKeys::volume, &AppSettings::volume},
     {QStringLiteral("preMuteVolume"), PreferenceKeys::preMuteVolume, &AppSettings::preMuteVolume},
     {QStringLiteral("lastStationId"), PreferenceKeys::lastStation, &AppSettings::lastStationId},
@@ -36,6 +36,8 @@ inline const std::array<SettingField, 11> fields{{
     {QStringLiteral("minimizeToTray"), PreferenceKeys::minimizeToTray, &AppSettings::minimizeToTray},
     {QStringLiteral("closeToTray"), PreferenceKeys::closeToTray, &AppSettings::closeToTray},
     {QStringLiteral("playOnStart"), PreferenceKeys::playOnStart, &AppSettings::playOnStart},
+    {QStringLiteral("songNotifications"), PreferenceKeys::songNotifications, &AppSettings::songNotifications},
+    {QStringLiteral("keepAwake"), PreferenceKeys::keepAwake, &AppSettings::keepAwake},
     {QStringLiteral("windowPositionX"), PreferenceKeys::windowPositionX, &AppSettings::windowPositionX, true},
     {QStringLiteral("windowPositionY"), PreferenceKeys::windowPositionY, &AppSettings::windowPositionY, true},
     {QStringLiteral("windowSizeWidth"), PreferenceKeys::windowSizeWidth, &AppSettings::windowSizeWidth, true},

@@ -484,7 +484,9 @@ TestCase {
     function test_desktopSwitchesReachTheController_data() {
         return [
             { tag: "minimize to tray", row: "minimizeToTrayRow", field: "minimizeToTray" },
-            { tag: "close to tray", row: "closeToTrayRow", field: "closeToTray" }
+            { tag: "close to tray", row: "closeToTrayRow", field: "closeToTray" },
+            { tag: "keep awake", row: "keepAwakeRow", field: "keepAwake" },
+            { tag: "song notifications", row: "songNotificationsRow", field: "songNotifications" }
         ]
     }
 

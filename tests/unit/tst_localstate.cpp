@@ -200,6 +200,7 @@ void LocalStateTest::firstStartHasDefaultsAndPreventsClose()
     QCOMPARE(s.preMuteVolume, 0.7);
     QCOMPARE(s.lastStationId, std::nullopt);
     QVERIFY(!s.autostart && s.minimizeToTray && s.closeToTray && !s.playOnStart);
+    QVERIFY(!s.songNotifications && s.keepAwake);
     QCOMPARE(window.preventClose, QList<bool>{true});
     QVERIFY(!QFile::exists(path()));
 }
@@ -217,6 +218,8 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
         QCoro::waitFor(settings.setMinimizeToTray(false));
         QCoro::waitFor(settings.setCloseToTray(false));
         QCoro::waitFor(settings.setPlayOnStart(true));
+        QCoro::waitFor(settings.set(QStringLiteral("songNotifications"), true));
+        QCoro::waitFor(settings.set(QStringLiteral("keepAwake"), false));
         FavoritesService favorites(store.get());
         QCoro::waitFor(favorites.init());
         for (qint64 id : {7, 12, 3})
@@ -224,9 +227,11 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
     }
     QCOMPARE(readAll(path()),
         QByteArray(R"({"tavuro.tav_autostart":true,"tavuro.tav_close_to_tray":false,)"
-                   R"("tavuro.tav_favorites":"[7,12,3]","tavuro.tav_last_station":1013,)"
+                   R"("tavuro.tav_favorites":"[7,12,3]","tavuro.tav_keep_awake":false,)"
+                   R"("tavuro.tav_last_station":1013,)"
                    R"("tavuro.tav_minimize_to_tray":false,"tavuro.tav_play_on_start":true,)"
-                   R"("tavuro.tav_pre_mute_volume":1,"tavuro.tav_volume":0.45})"));
+                   R"("tavuro.tav_pre_mute_volume":1,"tavuro.tav_song_notifications":true,)"
+                   R"("tavuro.tav_volume":0.45})"));
 
     // And read back as they were written.
     SettingsService reloaded(openStore().release());
@@ -236,6 +241,7 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
     QCOMPARE(s.preMuteVolume, 1.0);
     QCOMPARE(s.lastStationId, 1013);
     QVERIFY(s.autostart && !s.minimizeToTray && !s.closeToTray && s.playOnStart);
+    QVERIFY(s.songNotifications && !s.keepAwake);
 }
 
 void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
@@ -263,9 +269,12 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
         ++changeable;
         const QMetaProperty property = record.property(record.indexOfProperty(field.name.toLatin1().constData()));
         QVERIFY2(property.isValid(), qPrintable(field.name + " is no property of the settings record"));
+        // A setting that came later is not in this file: set, it would be written.
+        if (!today.contains("tavuro." + field.key.toUtf8()))
+            continue;
         QCoro::waitFor(service.set(field.name, property.readOnGadget(&loaded)));
     }
-    QCOMPARE(changeable, 7);
+    QCOMPARE(changeable, 9);
     QCOMPARE(readAll(path()), today);
     QCOMPARE(service.settings().windowSizeWidth, 812.5); // carried, never written
 }
