@@ -264,6 +264,8 @@ void KeepAwakeTest::heldAroundPlayPauseStopAndExit()
     QCOMPARE(inhibits(), 1);
 
     QCoro::waitFor(notifier->pause());
+    player->report({false, ProcessingPhase::ready}); // as the player announces a pause
+    QTRY_COMPARE(notifier->state().playbackState, PlaybackState::paused);
     QTRY_COMPARE(closes(), 1);
     QVERIFY(!awake.isHeld());
 
