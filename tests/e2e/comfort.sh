@@ -47,7 +47,8 @@ grep -q '^Notify replaces=0 ' <<<"$first" || fail "the first notification replac
 grep -q '^Notify replaces=101 ' <<<"$second" || fail "the second did not replace the first: $second"
 ! grep '^Notify ' "$work/desktop.log" | grep -v 'sound-suppressed=yes' | grep -q . || fail "a notification may make a sound"
 ! grep -q 'image-path=yes' "$work/desktop.log" || fail "a notification named a file"
-grep -q 'body=Stream Without Now Playing\|body=.' <<<"$first" || fail "the notification does not name the station"
+name=$(curl -s "$base/api/radio/stations/1000" | python3 -c 'import json, sys; print(json.load(sys.stdin)["data"]["name"])')
+[[ "$first" == *" body=$name" ]] || fail "the notification does not name the station $name: $first"
 # Each is a title the app heard from the stream.
 summary=$(sed 's/.* summary=\(.*\) body=.*/\1/' <<<"$second")
 grep -qF "Stream title: ${summary/ – / - }" "$work/app.log" || fail "the notification's song \"$summary\" was not heard"
