@@ -3,9 +3,10 @@
 namespace {
 
 // Song notices as balloons from the tray icon: the notification area shows
-// one balloon per icon, so the next replaces the one before. Windows plays
-// its own notification sound for a balloon only as the user's sound scheme
-// says; the program adds none.
+// one balloon per icon, so the next replaces the one before. The balloon
+// carries no sound of the program's. Qt's balloon gives a program no way to
+// ask for silence (NIIF_NOSOUND): whether Windows sounds its own
+// notification is the listener's setting.
 class TrayNotifier : public DesktopNotifier
 {
 public:
