@@ -12,8 +12,8 @@ const LogTag logLine(lcDesktop, "SongNotifications");
 
 } // namespace
 
-SongNotifications::SongNotifications(std::unique_ptr<DesktopNotifier> notifier, WindowActive windowActive,
-    PictureSource pictures, QObject *parent)
+SongNotifications::SongNotifications(
+    std::unique_ptr<DesktopNotifier> notifier, WindowActive windowActive, PictureSource pictures, QObject *parent)
     : QObject(parent)
     , m_notifier(std::move(notifier))
     , m_windowActive(std::move(windowActive))
@@ -43,13 +43,12 @@ std::optional<DesktopNotice> SongNotifications::noticeFor(const RadioStation &st
     if (title.isEmpty())
         return std::nullopt;
     const QString artist = plainLine(metadata.artistText(), SongLimit);
-    const QString song
-        = plainLine(artist.isEmpty() ? title : artist + QStringLiteral(" \u2013 ") + title, SongLimit);
+    const QString song = plainLine(artist.isEmpty() ? title : artist + QStringLiteral(" \u2013 ") + title, SongLimit);
     return DesktopNotice{song, plainLine(station.stationName, StationLimit), {}};
 }
 
-void SongNotifications::follow(const std::optional<RadioStation> &station,
-    const std::optional<RadioMetadata> &metadata, bool sounding, bool reconnecting)
+void SongNotifications::follow(const std::optional<RadioStation> &station, const std::optional<RadioMetadata> &metadata,
+    bool sounding, bool reconnecting)
 {
     if (!station)
         return;

@@ -28,8 +28,8 @@ public:
     // for none.
     using PictureSource = std::function<QCoro::Task<QImage>(RadioStation)>;
 
-    SongNotifications(std::unique_ptr<DesktopNotifier> notifier, WindowActive windowActive,
-        PictureSource pictures = {}, QObject *parent = nullptr);
+    SongNotifications(std::unique_ptr<DesktopNotifier> notifier, WindowActive windowActive, PictureSource pictures = {},
+        QObject *parent = nullptr);
     ~SongNotifications() override;
 
     // The listener's setting.
@@ -39,13 +39,13 @@ public:
     // The player, each time it changes: the station, what it plays, whether
     // it is sounding (playing or starting) and whether the stream is being
     // reopened after a drop.
-    void follow(const std::optional<RadioStation> &station, const std::optional<RadioMetadata> &metadata,
-        bool sounding, bool reconnecting);
+    void follow(const std::optional<RadioStation> &station, const std::optional<RadioMetadata> &metadata, bool sounding,
+        bool reconnecting);
 
     // What a notice for this song says; nothing when the record names no
     // song. Outside texts as one plain bounded line each.
-    [[nodiscard]] static std::optional<DesktopNotice> noticeFor(const RadioStation &station,
-        const RadioMetadata &metadata);
+    [[nodiscard]] static std::optional<DesktopNotice> noticeFor(
+        const RadioStation &station, const RadioMetadata &metadata);
 
     static constexpr qsizetype SongLimit = 120;
     static constexpr qsizetype StationLimit = 64;

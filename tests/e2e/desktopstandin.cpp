@@ -48,8 +48,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
 
-    BusStandIn notifications(bus, QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"));
+    BusStandIn notifications(
+        bus, QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"));
     std::atomic<uint> next{100};
     notifications.answer(QStringLiteral("Notify"), [&next](const QDBusMessage &call) {
         const uint replaces = call.arguments().value(1).toUInt();
@@ -60,11 +60,12 @@ int main(int argc, char *argv[])
             print(describeNotify(call));
     });
 
-    BusStandIn portal(bus, QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"));
+    BusStandIn portal(
+        bus, QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"));
     portal.answer(QStringLiteral("Inhibit"), [](const QDBusMessage &call) {
         const QString token = mapArgument(call.arguments().value(2)).value(QStringLiteral("handle_token")).toString();
-        return QVariantList{QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/app/") + token))};
+        return QVariantList{QVariant::fromValue(
+            QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/app/") + token))};
     });
     portal.answer(QStringLiteral("Close"), [](const QDBusMessage &) { return QVariantList{}; });
     portal.setOnCall([](const BusStandIn::Call &call) {

@@ -96,7 +96,8 @@ KeepAwakeTest::Desktop KeepAwakeTest::desktop(const QStringList &present)
         made.gnome->answer("Uninhibit", [](const QDBusMessage &) { return QVariantList{}; });
     }
     // Always there, and never to be asked: the screen may go dark.
-    made.screenSaver = std::make_unique<BusStandIn>(connection(), "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver");
+    made.screenSaver
+        = std::make_unique<BusStandIn>(connection(), "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver");
     made.screenSaver->answer("Inhibit", [](const QDBusMessage &) { return QVariantList{uint(1)}; });
     return made;
 }
@@ -142,10 +143,10 @@ void KeepAwakeTest::asksTheFirstInterfaceThatAnswers_data()
     QTest::addColumn<int>("via");
 
     QTest::newRow("portal") << QStringList{"portal", "power", "gnome"} << int(DBusSleepInhibitor::Via::portal);
-    QTest::newRow("no portal: PowerManagement") << QStringList{"power", "gnome"}
-                                                << int(DBusSleepInhibitor::Via::powerManagement);
-    QTest::newRow("portal without the interface") << QStringList{"portal without inhibit", "power"}
-                                                  << int(DBusSleepInhibitor::Via::powerManagement);
+    QTest::newRow("no portal: PowerManagement")
+        << QStringList{"power", "gnome"} << int(DBusSleepInhibitor::Via::powerManagement);
+    QTest::newRow("portal without the interface")
+        << QStringList{"portal without inhibit", "power"} << int(DBusSleepInhibitor::Via::powerManagement);
     QTest::newRow("GNOME session alone") << QStringList{"gnome"} << int(DBusSleepInhibitor::Via::gnomeSession);
 }
 
@@ -243,15 +244,13 @@ void KeepAwakeTest::heldAroundPlayPauseStopAndExit()
     KeepAwake awake(std::move(inhibitor));
     FakePlayer *player = nullptr;
     ProviderScope scope(ApiConfig("http://127.0.0.1:9"),
-        {.preferencesPath = dir.filePath("preferences.json"),
-            .keepAwake = &awake,
-            .makePlayer = [&player] {
-                auto made = std::make_unique<FakePlayer>();
-                made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
-                made->reportOnPlay = true;
-                player = made.get();
-                return made;
-            }});
+        {.preferencesPath = dir.filePath("preferences.json"), .keepAwake = &awake, .makePlayer = [&player] {
+             auto made = std::make_unique<FakePlayer>();
+             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
+             made->reportOnPlay = true;
+             player = made.get();
+             return made;
+         }});
     PlayerNotifier *notifier = scope.playerProvider.read();
     const auto closes = [&] { return standIns.portal->callsTo("Close").size(); };
     const auto inhibits = [&] { return standIns.portal->callsTo("Inhibit").size(); };

@@ -119,7 +119,8 @@ void SongNotificationsTest::initTestCase()
 
 std::unique_ptr<BusStandIn> SongNotificationsTest::notificationServer()
 {
-    auto server = std::make_unique<BusStandIn>(m_bus->connect(QStringLiteral("server%1").arg(++m_connections)), Service, Path);
+    auto server
+        = std::make_unique<BusStandIn>(m_bus->connect(QStringLiteral("server%1").arg(++m_connections)), Service, Path);
     // Numbers as a server gives them: a new one for a new notice, the same
     // for one that replaces another.
     auto next = std::make_shared<std::atomic<uint>>(100);
@@ -138,18 +139,36 @@ void SongNotificationsTest::noticeNamesTheSongAndStation_data()
     QTest::addColumn<QString>("summary"); // empty: no notice
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("artist and title") << "Jazz FM" << "So What" << "Miles Davis" << "Miles Davis \u2013 So What"
+    QTest::newRow("artist and title") << "Jazz FM"
+                                      << "So What"
+                                      << "Miles Davis"
+                                      << "Miles Davis \u2013 So What"
                                       << "Jazz FM";
-    QTest::newRow("title alone") << "Jazz FM" << "News at Nine" << "" << "News at Nine" << "Jazz FM";
-    QTest::newRow("no title is no song") << "Jazz FM" << "" << "Miles Davis" << "" << "";
-    QTest::newRow("markup stays text") << "<b>Rock</b> & Roll" << "<img src=\"file:///etc/passwd\">" << ""
-                                       << "<img src=\"file:///etc/passwd\">" << "<b>Rock</b> & Roll";
-    QTest::newRow("breaks and controls are spaces") << "Jazz\nFM\u202e" << "Line one\nline\u0007 two" << " A\tB "
-                                                    << "A B \u2013 Line one line two" << "Jazz FM";
+    QTest::newRow("title alone") << "Jazz FM"
+                                 << "News at Nine"
+                                 << ""
+                                 << "News at Nine"
+                                 << "Jazz FM";
+    QTest::newRow("no title is no song") << "Jazz FM"
+                                         << ""
+                                         << "Miles Davis"
+                                         << ""
+                                         << "";
+    QTest::newRow("markup stays text") << "<b>Rock</b> & Roll"
+                                       << "<img src=\"file:///etc/passwd\">"
+                                       << ""
+                                       << "<img src=\"file:///etc/passwd\">"
+                                       << "<b>Rock</b> & Roll";
+    QTest::newRow("breaks and controls are spaces") << "Jazz\nFM\u202e"
+                                                    << "Line one\nline\u0007 two"
+                                                    << " A\tB "
+                                                    << "A B \u2013 Line one line two"
+                                                    << "Jazz FM";
     QTest::newRow("long song cut") << "Jazz FM" << QString(5000, u'x') << ""
                                    << QString(SongNotifications::SongLimit - 1, u'x') + QChar(0x2026) << "Jazz FM";
-    QTest::newRow("long station cut") << QString(500, u's') << "Song" << "" << "Song"
-                                      << QString(SongNotifications::StationLimit - 1, u's') + QChar(0x2026);
+    QTest::newRow("long station cut") << QString(500, u's') << "Song"
+                                      << ""
+                                      << "Song" << QString(SongNotifications::StationLimit - 1, u's') + QChar(0x2026);
 }
 
 void SongNotificationsTest::noticeNamesTheSongAndStation()
@@ -180,16 +199,15 @@ void SongNotificationsTest::onlyNewSongsWhileTheWindowIsElsewhere_data()
                                         << QStringList{"A", "B"};
     QTest::newRow("none while the window is active")
         << QStringList{"active", "song 1 A", "background", "song 1 A", "song 1 B"} << QStringList{"B"};
-    QTest::newRow("none with the setting off") << QStringList{"off", "song 1 A", "on", "song 1 A", "song 1 B"}
-                                               << QStringList{"B"};
+    QTest::newRow("none with the setting off")
+        << QStringList{"off", "song 1 A", "on", "song 1 A", "song 1 B"} << QStringList{"B"};
     QTest::newRow("none for the title back after a reconnect")
         << QStringList{"song 1 A", "reconnecting", "none 1", "song 1 A", "back", "song 1 A"} << QStringList{"A"};
-    QTest::newRow("none while paused") << QStringList{"paused", "song 1 A", "playing", "song 1 B"}
-                                       << QStringList{"B"};
+    QTest::newRow("none while paused") << QStringList{"paused", "song 1 A", "playing", "song 1 B"} << QStringList{"B"};
     QTest::newRow("a record left from the station before says nothing")
         << QStringList{"song 1 A", "stale 2 A", "song 2 A"} << QStringList{"A", "A"};
-    QTest::newRow("the same title on another station is new") << QStringList{"song 1 A", "song 2 A"}
-                                                              << QStringList{"A", "A"};
+    QTest::newRow("the same title on another station is new")
+        << QStringList{"song 1 A", "song 2 A"} << QStringList{"A", "A"};
 }
 
 void SongNotificationsTest::onlyNewSongsWhileTheWindowIsElsewhere()
@@ -225,8 +243,8 @@ void SongNotificationsTest::onlyNewSongsWhileTheWindowIsElsewhere()
                 continue;
             }
             current = now;
-            songs.follow(now, what == "song" ? std::optional(song(id, words[2])) : std::nullopt, sounding,
-                reconnecting);
+            songs.follow(
+                now, what == "song" ? std::optional(song(id, words[2])) : std::nullopt, sounding, reconnecting);
         }
         // A change of the player that is no new song (a volume step) says nothing.
         if (current)
@@ -340,15 +358,13 @@ void SongNotificationsTest::playerDrivesNotificationsOnTheBus()
         [&windowActive] { return windowActive; });
     FakePlayer *player = nullptr;
     ProviderScope scope(ApiConfig("http://127.0.0.1:9"),
-        {.preferencesPath = dir.filePath("preferences.json"),
-            .songNotifications = &songs,
-            .makePlayer = [&player] {
-                auto made = std::make_unique<FakePlayer>();
-                made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
-                made->reportOnPlay = true;
-                player = made.get();
-                return made;
-            }});
+        {.preferencesPath = dir.filePath("preferences.json"), .songNotifications = &songs, .makePlayer = [&player] {
+             auto made = std::make_unique<FakePlayer>();
+             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
+             made->reportOnPlay = true;
+             player = made.get();
+             return made;
+         }});
     PlayerNotifier *notifier = scope.playerProvider.read();
     SettingsService *settings = scope.settingsServiceProvider.read();
     QCoro::waitFor(settings->init());

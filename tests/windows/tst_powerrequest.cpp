@@ -35,7 +35,9 @@ HANDLE WINAPI fakeCreate(PREASON_CONTEXT context)
 
 QString typeName(HANDLE request, POWER_REQUEST_TYPE type)
 {
-    const QString which = type == PowerRequestSystemRequired ? "system" : type == PowerRequestDisplayRequired ? "display" : "other";
+    const QString which = type == PowerRequestSystemRequired ? "system"
+        : type == PowerRequestDisplayRequired                ? "display"
+                                                             : "other";
     return request == FakeRequest ? which : which + " on another handle";
 }
 
@@ -87,9 +89,8 @@ void PowerRequestTest::followsPlaying_data()
     const QString create = "create " + KeepAwake::Reason;
     QTest::newRow("play, pause, exit") << QStringList{"play", "pause", "exit"}
                                        << QStringList{create, "set system", "clear system", "close"};
-    QTest::newRow("play again reuses the request")
-        << QStringList{"play", "pause", "play", "exit"}
-        << QStringList{create, "set system", "clear system", "set system", "clear system", "close"};
+    QTest::newRow("play again reuses the request") << QStringList{"play", "pause", "play",
+        "exit"} << QStringList{create, "set system", "clear system", "set system", "clear system", "close"};
     QTest::newRow("exit while playing") << QStringList{"play", "exit"}
                                         << QStringList{create, "set system", "clear system", "close"};
     QTest::newRow("setting off: never asked") << QStringList{"off", "play", "exit"} << QStringList{};

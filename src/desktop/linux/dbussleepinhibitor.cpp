@@ -35,24 +35,23 @@ QDBusMessage inhibitCall(DBusSleepInhibitor::Via via, const QString &reason)
 {
     switch (via) {
     case DBusSleepInhibitor::Via::portal: {
-        QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInhibit,
-            QStringLiteral("Inhibit"));
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(PortalService, PortalPath, PortalInhibit, QStringLiteral("Inhibit"));
         // The token only has to be unique among this connection's requests.
-        const QString token = QStringLiteral("tavuro_")
-            + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        const QString token = QStringLiteral("tavuro_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
         call << QString() << SuspendFlag
              << QVariantMap{{QStringLiteral("reason"), reason}, {QStringLiteral("handle_token"), token}};
         return call;
     }
     case DBusSleepInhibitor::Via::powerManagement: {
-        QDBusMessage call = QDBusMessage::createMethodCall(PowerService, PowerPath, PowerInhibit,
-            QStringLiteral("Inhibit"));
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(PowerService, PowerPath, PowerInhibit, QStringLiteral("Inhibit"));
         call << AppName << reason;
         return call;
     }
     case DBusSleepInhibitor::Via::gnomeSession: {
-        QDBusMessage call = QDBusMessage::createMethodCall(GnomeService, GnomePath, GnomeInterface,
-            QStringLiteral("Inhibit"));
+        QDBusMessage call
+            = QDBusMessage::createMethodCall(GnomeService, GnomePath, GnomeInterface, QStringLiteral("Inhibit"));
         call << AppId << uint(0) << reason << SuspendFlag;
         return call;
     }

@@ -78,8 +78,8 @@ QDBusMessage notifyCall(const DesktopNotice &notice, uint replacesId)
     if (!notice.picture.isNull())
         hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(notice.picture)));
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
-    call << QStringLiteral("Tavuro Radio") << replacesId << AppId << notice.summary << notice.body.toHtmlEscaped() << QStringList()
-         << hints << int(-1);
+    call << QStringLiteral("Tavuro Radio") << replacesId << AppId << notice.summary << notice.body.toHtmlEscaped()
+         << QStringList() << hints << int(-1);
     return call;
 }
 
@@ -105,7 +105,8 @@ QCoro::Task<> FreedesktopNotifier::send()
     m_sending = true;
     while (m_waiting) {
         const DesktopNotice notice = *std::exchange(m_waiting, std::nullopt);
-        const QDBusMessage reply = co_await QDBusPendingCall(m_bus.asyncCall(notifyCall(notice, m_lastId), CallTimeoutMs));
+        const QDBusMessage reply
+            = co_await QDBusPendingCall(m_bus.asyncCall(notifyCall(notice, m_lastId), CallTimeoutMs));
         if (!self)
             co_return;
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
