@@ -1,6 +1,8 @@
 #include "providerscope.h"
 
+#include "desktop/keepawake.h"
 #include "desktop/mediacontrolsservice.h"
+#include "desktop/songnotifications.h"
 #include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
 
@@ -280,6 +282,7 @@ void ProviderScope::wireDesktop()
 
 void ProviderScope::wireDesktopToPlayer(PlayerNotifier *player)
 {
+    wireComfortToPlayer(player);
     WindowsService *windows = m_options.windows;
     MediaControlsService *media = m_options.mediaControls;
     if (media)
@@ -294,5 +297,33 @@ void ProviderScope::wireDesktopToPlayer(PlayerNotifier *player)
         }
         if (media)
             media->updateVolume(state.volume);
+    });
+}
+
+void ProviderScope::wireComfortToPlayer(PlayerNotifier *player)
+{
+    KeepAwake *awake = m_options.keepAwake;
+    SongNotifications *songs = m_options.songNotifications;
+    if (!awake && !songs)
+        return;
+    SettingsService *settings = settingsServiceProvider.read();
+    const auto followSettings = [awake, songs](const AppSettings &values) {
+        if (awake)
+            awake->setEnabled(values.keepAwake);
+        if (songs)
+            songs->setEnabled(values.songNotifications);
+    };
+    followSettings(settings->settings());
+    QObject::connect(settings, &SettingsService::settingsChanged, player, followSettings);
+    QObject::connect(player, &Notifier::stateChanged, player, [awake, songs, player] {
+        const PlayerState &state = player->state();
+        // Starting, playing, and the gaps while a dropped stream is reopened;
+        // not a pause the listener chose, a stop or a failure.
+        const bool sounding
+            = state.playbackState == PlaybackState::playing || state.playbackState == PlaybackState::loading;
+        if (awake)
+            awake->setPlaying(sounding || (state.reconnecting && state.playbackState != PlaybackState::paused));
+        if (songs)
+            songs->follow(state.currentStation, state.metadata, sounding, state.reconnecting);
     });
 }

@@ -28,7 +28,9 @@
 #include <functional>
 #include <memory>
 
+class KeepAwake;
 class MediaControlsService;
+class SongNotifications;
 class WindowsService;
 
 struct ScopeOptions
@@ -42,6 +44,10 @@ struct ScopeOptions
     // (the tray menu, the system's media controls); none in most tests.
     WindowsService *windows = nullptr;
     MediaControlsService *mediaControls = nullptr;
+    // What follows the player and its two settings: the suspend inhibition
+    // and the song notifications; none in most tests.
+    KeepAwake *keepAwake = nullptr;
+    SongNotifications *songNotifications = nullptr;
     // The sleep timer's minute (tests shorten it).
     SleepTimer::Timings sleepTimings;
     // The stream player; mpv when not given.
@@ -73,6 +79,8 @@ private:
     void wireDesktop();
     // The player's side of it, once the player comes to life.
     void wireDesktopToPlayer(PlayerNotifier *player);
+    // Keeping the computer awake and the song notifications, with their settings.
+    void wireComfortToPlayer(PlayerNotifier *player);
 
     ApiConfig m_config;
     ScopeOptions m_options;

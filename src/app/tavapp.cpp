@@ -2,8 +2,10 @@
 #include "applog.h"
 
 #include "desktop/appidentity.h"
+#include "desktop/keepawake.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
+#include "desktop/songnotifications.h"
 #include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
 #include "providerscope.h"
@@ -16,12 +18,15 @@
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQuickImageResponse>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 
 #include <QCoro/QCoroQml>
+#include <QCoro/QCoroSignal>
 
 namespace {
 
@@ -37,6 +42,26 @@ std::unique_ptr<QNetworkAccessManager> imageNetwork()
     cache->setMaximumCacheSize(ImageCacheBytes);
     network->setCache(cache);
     return network;
+}
+
+// A station's icon for its song notices, fetched as the screens fetch it
+// (through the disk cache, within the picture limits); null for none.
+QCoro::Task<QImage> stationPicture(QPointer<StationImageProvider> images, ApiConfig config, RadioStation station)
+{
+    if (!images || !RadioStation::isCatalogueId(station.id()) || station.faviconText().isEmpty())
+        co_return QImage();
+    const QString source = StationImageProvider::sourceFor(QUrl(config.favicon(station.id())));
+    const QString prefix = QStringLiteral("image://station/");
+    if (!source.startsWith(prefix))
+        co_return QImage();
+    std::unique_ptr<QQuickImageResponse> response(
+        images->requestImageResponse(source.mid(prefix.size()), QSize(128, 128)));
+    QPointer<QQuickImageResponse> watched(response.get());
+    co_await qCoro(response.get(), &QQuickImageResponse::finished, ImageLimits::Deadline + std::chrono::seconds(5));
+    if (!watched || !response->errorString().isEmpty())
+        co_return QImage();
+    std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+    co_return texture ? texture->image() : QImage();
 }
 
 } // namespace
@@ -81,8 +106,23 @@ int run(int argc, char *argv[])
     auto *media = new MediaControlsService(systemMediaControls(), config.baseUrl(), systemMediaControlsDelay(), &app);
     mediaNotificationService = media;
     QCoro::waitFor(media->init());
-    windows->exitCleanup = [media]() -> QCoro::Task<> {
+
+    // The pictures of the screens, and of the song notices.
+    const std::unique_ptr<QNetworkAccessManager> network = imageNetwork();
+    auto *images = new StationImageProvider(network.get());
+    auto *keepAwake = new KeepAwake(systemSleepInhibitor(), &app);
+    auto *songs = new SongNotifications(
+        systemDesktopNotifier([windows](const QString &title, const QString &text, const QImage &picture) {
+            windows->showBalloon(title, text, picture);
+        }),
+        [windows] { return windows->isWindowActive(); },
+        [images = QPointer(images), config](RadioStation station) {
+            return stationPicture(images, config, std::move(station));
+        },
+        &app);
+    windows->exitCleanup = [media, keepAwake]() -> QCoro::Task<> {
         qCInfo(lcApp).noquote() << QStringLiteral("[Main] Running exit cleanup...");
+        keepAwake->dispose();
         co_await media->dispose();
         qCInfo(lcApp).noquote() << QStringLiteral("[Main] Exit cleanup complete");
     };
@@ -91,14 +131,14 @@ int run(int argc, char *argv[])
     ScopeOptions options{.windowControls = windows,
         .windows = windows,
         .mediaControls = media,
+        .keepAwake = keepAwake,
+        .songNotifications = songs,
         .sleepTimings = SleepTimer::fromEnvironment()};
     ProviderScope scope(config, std::move(options));
     qCInfo(lcApp).noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
     QCoro::Qml::registerTypes();
     QQmlApplicationEngine engine;
-    const std::unique_ptr<QNetworkAccessManager> network = imageNetwork();
-    auto *images = new StationImageProvider(network.get());
     engine.addImageProvider(QStringLiteral("station"), images);
     AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);
     engine.addImportPath(QStringLiteral("qrc:/"));

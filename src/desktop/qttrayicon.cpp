@@ -1,7 +1,15 @@
 #include "qttrayicon.h"
 
 #include <QMenu>
+#include <QPixmap>
 #include <QSystemTrayIcon>
+
+namespace {
+
+// How long a song's balloon stays, where the system lets a program choose.
+constexpr int BalloonMs = 8'000;
+
+} // namespace
 
 QtTrayIcon::QtTrayIcon(std::unique_ptr<TrayHost> host, QObject *parent)
     : TrayIcon(parent)
@@ -79,4 +87,13 @@ void QtTrayIcon::remove()
 {
     if (m_icon)
         m_icon->hide();
+}
+
+void QtTrayIcon::showMessage(const QString &title, const QString &text, const QImage &picture)
+{
+    if (!m_icon || !m_icon->isVisible())
+        return;
+    // Without a picture of its own the balloon shows the program's.
+    const QIcon icon = picture.isNull() ? m_picture : QIcon(QPixmap::fromImage(picture));
+    m_icon->showMessage(title, text, icon, BalloonMs);
 }

@@ -30,6 +30,7 @@ public:
     void setItemEnabled(const QString &key, bool enabled) override;
     void show() override;
     void remove() override;
+    void showMessage(const QString &title, const QString &text, const QImage &picture) override;
 
 private:
     std::unique_ptr<TrayHost> m_host;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,6 +32,14 @@ public:
     // once it has one).
     virtual void show() = 0;
     virtual void remove() = 0;
+    // A balloon from the icon, in place of the one before; nothing while
+    // the icon is not shown.
+    virtual void showMessage(const QString &title, const QString &text, const QImage &picture)
+    {
+        Q_UNUSED(title)
+        Q_UNUSED(text)
+        Q_UNUSED(picture)
+    }
 
 Q_SIGNALS:
     // The icon itself was clicked with the primary button.

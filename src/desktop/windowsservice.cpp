@@ -4,6 +4,8 @@
 #include "darkframe.h"
 #include "qttrayicon.h"
 
+#include "core/plainline.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,35 +22,6 @@ const QString AppName = QStringLiteral("Tavuro Radio");
 const QString InstalledAssets = QStringLiteral("data");
 // The picture built into the program, for when no file is found.
 const QString BuiltInIcon = QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png");
-
-// Outside text as one line of plain text: controls and line breaks become
-// spaces, runs of spaces one, and what is longer than `limit` ends in "…".
-// However long the text, only a bounded stretch of it is looked at.
-QString plainLine(const QString &text, qsizetype limit)
-{
-    const qsizetype scanned = qMin(text.size(), 4 * limit + 64);
-    QString line;
-    line.reserve(scanned);
-    for (qsizetype i = 0; i < scanned; ++i) {
-        const QChar c = text.at(i);
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph) {
-            line.append(u' ');
-        } else if (category != QChar::Other_Format) {
-            line.append(c);
-        }
-    }
-    line = line.simplified();
-    if (line.size() > limit || scanned < text.size()) {
-        line.truncate(qMin(line.size(), limit - 1));
-        // Never half of a surrogate pair.
-        if (!line.isEmpty() && line.back().isHighSurrogate())
-            line.chop(1);
-        line = line.trimmed() + QChar(0x2026);
-    }
-    return line;
-}
 
 } // namespace
 
@@ -143,6 +116,17 @@ void WindowsService::onTrayAvailability()
         logLine(QStringLiteral("System tray available: showing the icon"));
         m_facilities.tray->show();
     }
+}
+
+void WindowsService::showBalloon(const QString &title, const QString &text, const QImage &picture)
+{
+    if (m_listening && m_facilities.tray)
+        m_facilities.tray->showMessage(title, text, picture);
+}
+
+bool WindowsService::isWindowActive() const
+{
+    return m_window && m_window->isVisible() && m_window->isActive();
 }
 
 void WindowsService::setNowPlaying(const QString &station, const QString &artist, const QString &title)

@@ -86,6 +86,11 @@ public:
     // and streams: they are shown as one plain line, cut to fit.
     void setNowPlaying(const QString &station, const QString &artist, const QString &title);
     [[nodiscard]] QString toolTip() const { return m_toolTip; }
+    // A balloon from the tray icon (plain texts, already bounded); nothing
+    // while there is no icon.
+    void showBalloon(const QString &title, const QString &text, const QImage &picture);
+    // Whether the main window is the active window now.
+    [[nodiscard]] bool isWindowActive() const;
     // The longest tooltip, in characters: what the Windows notification area
     // takes (128 with its terminating zero).
     static constexpr qsizetype ToolTipLimit = 127;

@@ -19,6 +19,8 @@ class AppSettings
     Q_PROPERTY(bool playOnStart MEMBER playOnStart CONSTANT)
     Q_PROPERTY(QString audioDevice MEMBER audioDevice CONSTANT)
     Q_PROPERTY(bool evenLoudness MEMBER evenLoudness CONSTANT)
+    Q_PROPERTY(bool songNotifications MEMBER songNotifications CONSTANT)
+    Q_PROPERTY(bool keepAwake MEMBER keepAwake CONSTANT)
     Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
     Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
 
@@ -34,6 +36,10 @@ public:
     QString audioDevice;
     // The player levels what it plays, so that every station sounds as loud.
     bool evenLoudness = false;
+    // A desktop notification for each new song while the window is elsewhere.
+    bool songNotifications = false;
+    // The computer is kept from sleeping while a station plays.
+    bool keepAwake = true;
     // Read from the store and carried along; the window does not use them yet.
     std::optional<double> windowPositionX;
     std::optional<double> windowPositionY;

@@ -31,7 +31,7 @@ struct SettingField
 
 namespace SettingsTable {
 
-inline const std::array<SettingField, 13> fields{{
+inline const std::array<SettingField, 15> fields{{
     {QStringLiteral("volume"), PreferenceKeys::volume, &AppSettings::volume},
     {QStringLiteral("preMuteVolume"), PreferenceKeys::preMuteVolume, &AppSettings::preMuteVolume},
     {QStringLiteral("lastStationId"), PreferenceKeys::lastStation, &AppSettings::lastStationId},
@@ -41,6 +41,8 @@ inline const std::array<SettingField, 13> fields{{
     {QStringLiteral("playOnStart"), PreferenceKeys::playOnStart, &AppSettings::playOnStart},
     {QStringLiteral("audioDevice"), PreferenceKeys::audioDevice, &AppSettings::audioDevice},
     {QStringLiteral("evenLoudness"), PreferenceKeys::evenLoudness, &AppSettings::evenLoudness},
+    {QStringLiteral("songNotifications"), PreferenceKeys::songNotifications, &AppSettings::songNotifications},
+    {QStringLiteral("keepAwake"), PreferenceKeys::keepAwake, &AppSettings::keepAwake},
     {QStringLiteral("windowPositionX"), PreferenceKeys::windowPositionX, &AppSettings::windowPositionX, true},
     {QStringLiteral("windowPositionY"), PreferenceKeys::windowPositionY, &AppSettings::windowPositionY, true},
     {QStringLiteral("windowSizeWidth"), PreferenceKeys::windowSizeWidth, &AppSettings::windowSizeWidth, true},

@@ -82,17 +82,20 @@ sandbox_launch() {
   app_pid=$!
   pids+=($app_pid)
   # xdotool gives up with BadWindow when a window it walks past goes away
-  # while it looks (Qt makes and drops helper windows at start), so ask again
-  # until the window is found and measured, for up to a minute.
-  local geometry=""
+  # while it looks, and Qt makes helper windows of the same name at start
+  # (1×1, or not yet mapped), so ask again until the shown window of a real
+  # size is found and measured, for up to a minute.
+  local geometry="" candidate
   for _ in $(seq 600); do
-    window=$(xdotool search --name "^Tavuro Radio$" 2>/dev/null | head -1) || true
-    [ -n "$window" ] && geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null) && break
-    geometry=""
+    for candidate in $(xdotool search --onlyvisible --name "^Tavuro Radio$" 2>/dev/null); do
+      geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || { geometry=""; continue; }
+      eval "$geometry"
+      if [ "$WIDTH" -gt 1 ] && [ "$HEIGHT" -gt 1 ]; then window=$candidate; break 2; fi
+      geometry=""
+    done
     sleep 0.1
   done
   [ -n "$geometry" ] || { echo "FAIL: the app's window never appeared"; tail -n 30 "$work/app.log"; exit 1; }
-  eval "$geometry"
   wx=$X wy=$Y
 }
 

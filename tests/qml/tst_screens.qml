@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQml.Models
 import QtTest
 import Tavuro
 
@@ -520,7 +521,9 @@ TestCase {
     function test_desktopSwitchesReachTheController_data() {
         return [
             { tag: "minimize to tray", row: "minimizeToTrayRow", field: "minimizeToTray" },
-            { tag: "close to tray", row: "closeToTrayRow", field: "closeToTray" }
+            { tag: "close to tray", row: "closeToTrayRow", field: "closeToTray" },
+            { tag: "keep awake", row: "keepAwakeRow", field: "keepAwake" },
+            { tag: "song notifications", row: "songNotificationsRow", field: "songNotifications" }
         ]
     }
 
@@ -541,11 +544,23 @@ TestCase {
         compare(findChild(screen, "serverRow").trailing, App.baseUrl)
     }
 
+    // A row of the settings list, in sight: the rows below the fold join the
+    // list a moment after it shows.
+    function settingsRow(screen, name) {
+        const list = findChild(screen, "settingsView")
+        const row = findChild(screen, name)
+        tryVerify(() => row.parent === list.contentItem)
+        list.positionViewAtIndex(row.ObjectModel.index, ListView.Contain)
+        waitForRendering(list)
+        return row
+    }
+
     function test_clearFavoritesAsksFirst() {
         setFavorites([1005, 1006])
         const screen = createTemporaryObject(settingsComponent, test)
         const dialog = findChild(screen, "clearDialog")
         watch(spy, screen, "toastRequested")
+        settingsRow(screen, "clearFavoritesRow")
 
         mouseClick(findChild(screen, "clearFavoritesRow"))
         tryVerify(() => dialog.opened)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // A player whose answers the test scripts: the state it reports at each read
 // of the start-up checks, and failures of its operations.
@@ -71,3 +72,16 @@ public:
         Q_EMIT audioDevicesChanged(devices);
     }
 };
+
+// Makes players for a scope that play at once and say so, as a real one does
+// once its stream is open; `made` is the last one made.
+inline auto playingFakePlayers(FakePlayer *&made)
+{
+    return [&made] {
+        auto player = std::make_unique<FakePlayer>();
+        player->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
+        player->reportOnPlay = true;
+        made = player.get();
+        return player;
+    };
+}

@@ -59,6 +59,11 @@ public:
         shown = available;
     }
     void remove() override { removed = true; }
+    QStringList messages;
+    void showMessage(const QString &title, const QString &text, const QImage &picture) override
+    {
+        messages << title + " | " + text + (picture.isNull() ? "" : QStringLiteral(" | %1x%2").arg(picture.width()).arg(picture.height()));
+    }
 
     [[nodiscard]] bool enabled(const QString &key) const
     {
@@ -154,6 +159,8 @@ private Q_SLOTS:
     void trayToolTipNamesWhatPlays_data();
     void trayToolTipNamesWhatPlays();
     void exitPathRunsInOrderAndEndsWithZero();
+    void balloonsOnlyFromTheShownIcon();
+    void activeWindowIsTheAttachedOneWithTheFocus();
     void launchAtLoginFollowsTheSwitchOnceInitialised();
 
     void mediaDisplayRules_data();
@@ -464,13 +471,7 @@ void DesktopTest::trayDrivesThePlayer()
     ProviderScope scope(ApiConfig(server.baseUrl()),
         {.preferencesPath = m_dir.filePath("preferences.json"),
          .windows = service.get(),
-         .makePlayer = [&player] {
-             auto made = std::make_unique<FakePlayer>();
-             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
-             made->reportOnPlay = true;
-             player = made.get();
-             return made;
-         }});
+         .makePlayer = playingFakePlayers(player)});
 
     // Play/Pause means nothing until a station has been chosen.
     QVERIFY(!m_tray->enabled("play_pause"));
@@ -553,6 +554,40 @@ void DesktopTest::trayToolTipNamesWhatPlays()
 
     QCoro::waitFor(scope.playerProvider.read()->stop());
     QTRY_COMPARE(m_tray->toolTip, "Tavuro Radio");
+}
+
+// The song notices' way on Windows: a balloon from the tray icon, once the
+// icon is there.
+void DesktopTest::balloonsOnlyFromTheShownIcon()
+{
+    auto service = makeService();
+    service->showBalloon("Early", "Station", {});
+    QVERIFY(m_tray->messages.isEmpty());
+    QCoro::waitFor(service->init());
+    QImage picture(32, 16, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    service->showBalloon("Artist \u2013 Song", "Jazz FM", picture);
+    QCOMPARE(m_tray->messages, QStringList{"Artist \u2013 Song | Jazz FM | 32x16"});
+}
+
+// What the song notices ask before they show: the window attached, shown
+// and holding the focus; not once another has it or it is hidden.
+void DesktopTest::activeWindowIsTheAttachedOneWithTheFocus()
+{
+    auto service = makeService();
+    QCoro::waitFor(service->init());
+    m_window->requestActivate();
+    QTRY_VERIFY(service->isWindowActive());
+    QWindow other;
+    other.setGeometry(600, 120, 100, 100);
+    other.show();
+    other.requestActivate();
+    QTRY_VERIFY(other.isActive());
+    QVERIFY(!service->isWindowActive());
+    m_window->requestActivate();
+    QTRY_VERIFY(service->isWindowActive());
+    m_window->hide();
+    QTRY_VERIFY(!service->isWindowActive());
 }
 
 void DesktopTest::exitPathRunsInOrderAndEndsWithZero()
@@ -726,13 +761,7 @@ void DesktopTest::mediaControlsVolumeIsTheStationsOwn()
     ProviderScope scope(ApiConfig("http://127.0.0.1:9"),
         {.preferencesPath = m_dir.filePath("preferences.json"),
          .mediaControls = &media,
-         .makePlayer = [&player] {
-             auto made = std::make_unique<FakePlayer>();
-             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
-             made->reportOnPlay = true;
-             player = made.get();
-             return made;
-         }});
+         .makePlayer = playingFakePlayers(player)});
     PlayerNotifier *notifier = scope.playerProvider.read();
     QTRY_COMPARE(player->lastVolume, 0.7); // the saved volume, none stored yet
     auto playing = [](qint64 id) {

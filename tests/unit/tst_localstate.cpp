@@ -209,6 +209,7 @@ void LocalStateTest::firstStartHasDefaultsAndPreventsClose()
     QCOMPARE(s.preMuteVolume, 0.7);
     QCOMPARE(s.lastStationId, std::nullopt);
     QVERIFY(!s.autostart && s.minimizeToTray && s.closeToTray && !s.playOnStart);
+    QVERIFY(!s.songNotifications && s.keepAwake);
     QCOMPARE(window.preventClose, QList<bool>{true});
     QVERIFY(!QFile::exists(path()));
 }
@@ -226,6 +227,8 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
         QCoro::waitFor(settings.setMinimizeToTray(false));
         QCoro::waitFor(settings.setCloseToTray(false));
         QCoro::waitFor(settings.setPlayOnStart(true));
+        QCoro::waitFor(settings.set(QStringLiteral("songNotifications"), true));
+        QCoro::waitFor(settings.set(QStringLiteral("keepAwake"), false));
         FavoritesService favorites(store.get());
         QCoro::waitFor(favorites.init());
         for (qint64 id : {7, 12, 3})
@@ -233,9 +236,11 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
     }
     QCOMPARE(readAll(path()),
         QByteArray(R"({"tavuro.tav_autostart":true,"tavuro.tav_close_to_tray":false,)"
-                   R"("tavuro.tav_favorites":"[7,12,3]","tavuro.tav_last_station":1013,)"
+                   R"("tavuro.tav_favorites":"[7,12,3]","tavuro.tav_keep_awake":false,)"
+                   R"("tavuro.tav_last_station":1013,)"
                    R"("tavuro.tav_minimize_to_tray":false,"tavuro.tav_play_on_start":true,)"
-                   R"("tavuro.tav_pre_mute_volume":1,"tavuro.tav_volume":0.45})"));
+                   R"("tavuro.tav_pre_mute_volume":1,"tavuro.tav_song_notifications":true,)"
+                   R"("tavuro.tav_volume":0.45})"));
 
     // And read back as they were written.
     SettingsService reloaded(openStore().release());
@@ -245,6 +250,7 @@ void LocalStateTest::everySettingWrittenInItsStoredShape()
     QCOMPARE(s.preMuteVolume, 1.0);
     QCOMPARE(s.lastStationId, 1013);
     QVERIFY(s.autostart && !s.minimizeToTray && !s.closeToTray && s.playOnStart);
+    QVERIFY(s.songNotifications && !s.keepAwake);
 }
 
 void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
@@ -281,7 +287,7 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
         QCoro::waitFor(service.set(field.name, property.readOnGadget(&loaded)));
     }
     QCOMPARE(changeable, 7);
-    QCOMPARE(later, (QStringList{"audioDevice", "evenLoudness"}));
+    QCOMPARE(later, (QStringList{"audioDevice", "evenLoudness", "songNotifications", "keepAwake"}));
     QCOMPARE(readAll(path()), today);
     QCOMPARE(service.settings().windowSizeWidth, 812.5); // carried, never written
 }

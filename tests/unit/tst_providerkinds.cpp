@@ -169,13 +169,7 @@ void ProviderKindsTest::scopeWiresDerivedValuesToTheirControllers()
     server.answerJson("/api/radio/stations/7", R"({"data":{"id":7,"name":"Seven","url":"u"}})");
     QTemporaryDir dir;
     FakePlayer *player = nullptr;
-    ScopeOptions options{.preferencesPath = dir.filePath("preferences.json"), .makePlayer = [&player] {
-                             auto made = std::make_unique<FakePlayer>();
-                             made->script = [](int) { return StreamPlayerState{true, ProcessingPhase::ready}; };
-                             made->reportOnPlay = true;
-                             player = made.get();
-                             return made;
-                         }};
+    ScopeOptions options{.preferencesPath = dir.filePath("preferences.json"), .makePlayer = playingFakePlayers(player)};
     ProviderScope scope(ApiConfig(server.baseUrl()), options);
 
     DerivedValue *isPlaying = scope.isPlayingProvider.read();

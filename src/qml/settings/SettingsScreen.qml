@@ -59,6 +59,18 @@ Item {
                 setting: "evenLoudness"
             }
             SoundOutputRow { objectName: "soundOutputRow" }
+            SettingsSwitch {
+                objectName: "keepAwakeRow"
+                title: "Keep the computer awake while playing"
+                subtitle: "The computer does not go to sleep while a station plays"
+                setting: "keepAwake"
+            }
+            SettingsSwitch {
+                objectName: "songNotificationsRow"
+                title: "Song notifications"
+                subtitle: "Show each new song while the window is in the background"
+                setting: "songNotifications"
+            }
             Divider {}
             SectionHeader { text: screen.onWindows ? "Windows" : "Desktop" }
             SettingsSwitch {
