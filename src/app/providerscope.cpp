@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 
 namespace {
 
@@ -261,14 +262,14 @@ void ProviderScope::wireDesktop()
         // Each entry reads its provider when chosen: the player and the timer
         // come to life on first use, not for the menu.
         QList<WindowsService::MenuEntry> menu{
-            {QStringLiteral("play_pause"), QStringLiteral("Play/Pause"), [this] { playerProvider.read()->togglePlayPause(); }, false},
-            {QStringLiteral("stop"), QStringLiteral("Stop"), [this] { playerProvider.read()->stop(); }},
+            {QStringLiteral("play_pause"), QCoreApplication::translate("TrayMenu", "Play/Pause"), [this] { playerProvider.read()->togglePlayPause(); }, false},
+            {QStringLiteral("stop"), QCoreApplication::translate("TrayMenu", "Stop"), [this] { playerProvider.read()->stop(); }},
             {}};
         for (const int minutes : SleepTimer::choices()) {
-            menu.append({QStringLiteral("sleep_%1").arg(minutes), QStringLiteral("Sleep in %1 minutes").arg(minutes),
+            menu.append({QStringLiteral("sleep_%1").arg(minutes), QCoreApplication::translate("TrayMenu", "Sleep in %n minutes", "", minutes),
                 [this, minutes] { sleepTimerProvider.read()->start(minutes); }});
         }
-        menu.append({QStringLiteral("sleep_cancel"), QStringLiteral("Cancel sleep timer"),
+        menu.append({QStringLiteral("sleep_cancel"), QCoreApplication::translate("TrayMenu", "Cancel sleep timer"),
             [this] { sleepTimerProvider.read()->cancel(); }, false});
         windows->setMenuEntries(std::move(menu));
     }

@@ -9,6 +9,7 @@
 #include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
 #include "providerscope.h"
+#include "translations.h"
 #include "ui/appbridge.h"
 #include "ui/stationimageprovider.h"
 
@@ -89,6 +90,9 @@ int run(int argc, char *argv[])
     declareAppIdentity();
     // Texts, numbers and dates are English (United States) whatever the system's locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The words, though, are in the listener's language where the app has it.
+    Translations translations;
+    const QString language = translations.install(QLocale::system().uiLanguages());
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png")));
 
     // A second start hands its arguments to the first and ends here, before
@@ -139,6 +143,7 @@ int run(int argc, char *argv[])
 
     QCoro::Qml::registerTypes();
     QQmlApplicationEngine engine;
+    engine.setUiLanguage(language);
     engine.addImageProvider(QStringLiteral("station"), images);
     AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -15,11 +15,6 @@ namespace {
 
 const LogTag logLine(lcBrowsing, "OwnStations");
 
-QString count(qsizetype n, const QString &one, const QString &many)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
-}
-
 } // namespace
 
 OwnStationsController::OwnStationsController(OwnStations *stations, StreamProbe::MakePlayer makeProbePlayer,
@@ -38,11 +33,11 @@ QCoro::Task<bool> OwnStationsController::saveStation(qint64 id, QString name, QS
     url = url.trimmed();
     const std::optional<OwnStation> before = id != 0 ? m_stations->find(id) : std::nullopt;
     if (id != 0 && !before) {
-        setError(QStringLiteral("This station is no longer in your list"));
+        setError(tr("This station is no longer in your list"));
         co_return false;
     }
     if (cleanName.isEmpty()) {
-        setError(QStringLiteral("Enter the station's name"));
+        setError(tr("Enter the station's name"));
         co_return false;
     }
     if (const std::optional<QString> problem = StreamAddress::problem(url)) {
@@ -50,11 +45,11 @@ QCoro::Task<bool> OwnStationsController::saveStation(qint64 id, QString name, QS
         co_return false;
     }
     if ((!before || before->url != url) && m_stations->containsUrl(url)) {
-        setError(QStringLiteral("This address is already one of your stations"));
+        setError(tr("This address is already one of your stations"));
         co_return false;
     }
     if (!before && m_stations->count() >= OwnStations::Limit) {
-        setError(QStringLiteral("Your list is full: remove a station first"));
+        setError(tr("Your list is full: remove a station first"));
         co_return false;
     }
 
@@ -70,14 +65,14 @@ QCoro::Task<bool> OwnStationsController::saveStation(qint64 id, QString name, QS
         setBusy(false);
         if (failure) {
             logLine(QStringLiteral("The address did not play: ") + *failure);
-            setError(QStringLiteral("This address did not play: ") + *failure);
+            setError(tr("This address did not play: %1").arg(*failure));
             co_return false;
         }
     }
 
     std::optional<qint64> kept = before ? std::optional<qint64>(id) : std::nullopt;
     if (before ? !m_stations->update(id, cleanName, url) : !(kept = m_stations->add(cleanName, url))) {
-        setError(QStringLiteral("The station could not be saved"));
+        setError(tr("The station could not be saved"));
         co_return false;
     }
     setError({});
@@ -97,7 +92,7 @@ QCoro::Task<> OwnStationsController::transferPlaylist(bool exporting)
     QPointer<OwnStationsController> self(this);
     const QString path = co_await FileChooser::choosePlaylist(
         exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open,
-        exporting ? QStringLiteral("Tavuro Radio stations.m3u") : QString(), m_lastPlaylistFolder);
+        exporting ? tr("Tavuro Radio stations.m3u") : QString(), m_lastPlaylistFolder);
     if (!self || path.isEmpty())
         co_return;
     m_lastPlaylistFolder = QFileInfo(path).absolutePath();
@@ -116,20 +111,19 @@ QString OwnStationsController::exportTo(const QString &filePath)
 
     if (const std::optional<QString> failure = AtomicFile::replace(filePath, playlist)) {
         logLine(QStringLiteral("Could not write %1: %2").arg(filePath, *failure));
-        return QStringLiteral("The playlist could not be saved: ") + *failure;
+        return tr("The playlist could not be saved: %1").arg(*failure);
     }
     logLine(QStringLiteral("Exported %1 stations to %2").arg(written).arg(filePath));
-    return QStringLiteral("Exported %1 to %2").arg(count(written, QStringLiteral("station"), QStringLiteral("stations")),
-        QFileInfo(filePath).fileName());
+    return tr("Exported %n stations to %1", "", int(written)).arg(QFileInfo(filePath).fileName());
 }
 
 QString OwnStationsController::importFrom(const QString &filePath)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The playlist could not be opened: ") + file.errorString();
+        return tr("The playlist could not be opened: %1").arg(file.errorString());
     if (file.size() > M3uPlaylist::MaxBytes)
-        return QStringLiteral("This file is too large to be a playlist");
+        return tr("This file is too large to be a playlist");
     const M3uPlaylist::Parsed parsed = M3uPlaylist::parse(file.read(M3uPlaylist::MaxBytes));
 
     // Every address already kept, in one form, read once: a playlist of a
@@ -167,21 +161,19 @@ QString OwnStationsController::importFrom(const QString &filePath)
                 .arg(parsed.truncated ? QStringLiteral(", the rest of the file not read") : QString()));
 
     if (parsed.entries.isEmpty() && parsed.skipped.isEmpty())
-        return QStringLiteral("This playlist has no stations");
-    QStringList parts{QStringLiteral("Imported ") + count(added, QStringLiteral("station"), QStringLiteral("stations"))};
+        return tr("This playlist has no stations");
+    QStringList parts{tr("Imported %n stations", "", added)};
     if (present > 0)
-        parts << count(present, QStringLiteral("was already in your lists"), QStringLiteral("were already in your lists"));
+        parts << tr("%n were already in your lists", "", present);
     if (!parsed.skipped.isEmpty())
-        parts << count(parsed.skipped.size(), QStringLiteral("entry left out (not a web address): "),
-                     QStringLiteral("entries left out (not web addresses), the first: "))
-                + parsed.skipped.first().location;
+        parts << tr("%n entries left out (not web addresses), the first: %1", "", int(parsed.skipped.size()))
+                       .arg(parsed.skipped.first().location);
     if (full > 0)
-        parts << count(full, QStringLiteral("did not fit: your list is full"), QStringLiteral("did not fit: your list is full"));
+        parts << tr("%n did not fit: your list is full", "", full);
     if (unsaved > 0)
-        parts << count(unsaved, QStringLiteral("could not be saved: "), QStringLiteral("could not be saved: "))
-                + m_stations->lastSaveFailure();
+        parts << tr("%n could not be saved: %1", "", unsaved).arg(m_stations->lastSaveFailure());
     if (parsed.truncated)
-        parts << QStringLiteral("only the first %1 entries were read").arg(M3uPlaylist::MaxEntries);
+        parts << tr("only the first %1 entries were read").arg(M3uPlaylist::MaxEntries);
     return parts.join(QStringLiteral("; "));
 }
 

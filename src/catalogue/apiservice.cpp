@@ -7,6 +7,7 @@
 #include "radiostation.h"
 
 #include <QNetworkAccessManager>
+#include <QCoreApplication>
 
 namespace {
 
@@ -17,7 +18,7 @@ QString stationPath(qint64 id)
 
 QString unexpected(const JsonParseError &error)
 {
-    return QStringLiteral("Unexpected error: ") + error.description();
+    return QCoreApplication::translate("ApiService", "Unexpected error: %1").arg(error.description());
 }
 
 QJsonValue jsonOf(const HttpBody &body)
@@ -114,7 +115,7 @@ QCoro::Task<ApiResponse<QList<RadioStation>>> ApiService::getStations(StationQue
     const HttpResult result = co_await request("GET", QStringLiteral("/api/radio/stations"), formEncode(pairs));
     int skipped = 0;
     ApiResponse<QList<RadioStation>> response = respond<QList<RadioStation>>(
-            result, QStringLiteral("Failed to load stations"),
+            result, QCoreApplication::translate("ApiService", "Failed to load stations"),
             [&skipped](const HttpBody &body) { return CatalogueParser::stations(listJsonOf(body), &skipped); });
     response.skipped = skipped;
     co_return response;
@@ -125,7 +126,7 @@ QCoro::Task<ApiResponse<RadioStation>> ApiService::getStation(qint64 id)
     if (RadioStation::isOwnId(id))
         co_return ApiResponse<RadioStation>::failure(NotInCatalogue);
     const HttpResult result = co_await request("GET", stationPath(id));
-    co_return respond<RadioStation>(result, QStringLiteral("Station not found"), [](const HttpBody &body) {
+    co_return respond<RadioStation>(result, QCoreApplication::translate("ApiService", "Station not found"), [](const HttpBody &body) {
         return CatalogueParser::station(jsonOf(body));
     });
 }
@@ -141,14 +142,14 @@ QCoro::Task<std::optional<RadioStation>> ApiService::getStationById(qint64 id)
 QCoro::Task<ApiResponse<QList<FilterItem>>> ApiService::getCountries()
 {
     const HttpResult result = co_await request("GET", QStringLiteral("/api/radio/countries"));
-    co_return respond<QList<FilterItem>>(result, QStringLiteral("Failed to load countries"),
+    co_return respond<QList<FilterItem>>(result, QCoreApplication::translate("ApiService", "Failed to load countries"),
                                          [](const HttpBody &body) { return CatalogueParser::countries(listJsonOf(body)); });
 }
 
 QCoro::Task<ApiResponse<QList<FilterItem>>> ApiService::getGenres()
 {
     const HttpResult result = co_await request("GET", QStringLiteral("/api/radio/genres"));
-    co_return respond<QList<FilterItem>>(result, QStringLiteral("Failed to load genres"),
+    co_return respond<QList<FilterItem>>(result, QCoreApplication::translate("ApiService", "Failed to load genres"),
                                          [](const HttpBody &body) { return CatalogueParser::genres(listJsonOf(body)); });
 }
 
@@ -157,12 +158,12 @@ QCoro::Task<ApiResponse<RadioMetadata>> ApiService::getNowPlaying(qint64 id)
     if (RadioStation::isOwnId(id))
         co_return ApiResponse<RadioMetadata>::failure(NotInCatalogue);
     const HttpResult result = co_await request("GET", stationPath(id) + QStringLiteral("/now-playing"));
-    if (auto failed = unsuccessful<RadioMetadata>(result, QStringLiteral("Failed to get now playing info")))
+    if (auto failed = unsuccessful<RadioMetadata>(result, QCoreApplication::translate("ApiService", "Failed to get now playing info")))
         co_return *failed;
     const QJsonValue body = jsonOf(result.body);
     const QJsonValue data = body.toObject().value(QLatin1String("data"));
     if (JsonFields::isAbsent(data))
-        co_return ApiResponse<RadioMetadata>::failure(QStringLiteral("No metadata available"));
+        co_return ApiResponse<RadioMetadata>::failure(QCoreApplication::translate("ApiService", "No metadata available"));
     try {
         if (!data.isObject())
             throw JsonParseError(QStringLiteral("member \"data\" must be an object"));
@@ -193,7 +194,7 @@ QCoro::Task<ApiResponse<QJsonObject>> ApiService::voteForStation(qint64 id)
             co_return ApiResponse<QJsonObject>::success(data.toObject(), 200);
         }
         const std::optional<QString> error = JsonFields::optionalText(body, QStringLiteral("error"));
-        co_return ApiResponse<QJsonObject>::failure(error.value_or(QStringLiteral("Failed to vote")), result.statusCode);
+        co_return ApiResponse<QJsonObject>::failure(error.value_or(QCoreApplication::translate("ApiService", "Failed to vote")), result.statusCode);
     } catch (const JsonParseError &error) {
         co_return ApiResponse<QJsonObject>::failure(unexpected(error));
     }
@@ -216,19 +217,19 @@ QString ApiService::handleRequestError(const RequestFailure &failure)
 {
     switch (failure.kind) {
     case RequestFailureKind::ConnectTimeout:
-        return QStringLiteral("Connection timeout. Please check your internet connection.");
+        return QCoreApplication::translate("ApiService", "Connection timeout. Please check your internet connection.");
     case RequestFailureKind::ReceiveTimeout:
-        return QStringLiteral("Server took too long to respond.");
+        return QCoreApplication::translate("ApiService", "Server took too long to respond.");
     case RequestFailureKind::ErrorStatus:
         if (failure.statusCode == 404)
-            return QStringLiteral("Resource not found.");
+            return QCoreApplication::translate("ApiService", "Resource not found.");
         if (failure.statusCode == 500)
-            return QStringLiteral("Server error. Please try again later.");
-        return QStringLiteral("Server error: ") + QString::number(failure.statusCode.value_or(0));
+            return QCoreApplication::translate("ApiService", "Server error. Please try again later.");
+        return QCoreApplication::translate("ApiService", "Server error: %1").arg(failure.statusCode.value_or(0));
     case RequestFailureKind::ConnectionFailed:
-        return QStringLiteral("Cannot connect to server. Please check if the server is running.");
+        return QCoreApplication::translate("ApiService", "Cannot connect to server. Please check if the server is running.");
     case RequestFailureKind::Other:
         break;
     }
-    return QStringLiteral("Network error: ") + failure.message;
+    return QCoreApplication::translate("ApiService", "Network error: %1").arg(failure.message);
 }

@@ -14,7 +14,7 @@ namespace {
 QString reasonFor(const QFileDevice &file, bool shortWrite)
 {
     if (file.error() == QFileDevice::ResourceError || (shortWrite && file.error() == QFileDevice::NoError))
-        return QStringLiteral("the disk is full");
+        return QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the disk is full"));
     QString text = file.errorString();
     if (!text.isEmpty())
         text[0] = text[0].toLower();
@@ -26,13 +26,13 @@ QString reasonFor(const QFileDevice &file, bool shortWrite)
 std::optional<QString> replace(const QString &path, const QByteArray &contents, Folder folder)
 {
     if (folder == Folder::makeWhenMissing && !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("its folder could not be made");
+        return QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "its folder could not be made"));
     QSaveFile file(path);
     // Refused before a byte is written: a read-only disk or folder, a folder
     // of that name; a full disk says so.
     if (!file.open(QIODevice::WriteOnly))
-        return file.error() == QFileDevice::ResourceError ? QStringLiteral("the disk is full")
-                                                           : QStringLiteral("the folder cannot be written");
+        return file.error() == QFileDevice::ResourceError ? QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the disk is full"))
+                                                           : QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the folder cannot be written"));
     if (file.write(contents) != contents.size()) {
         const QString reason = reasonFor(file, true);
         file.cancelWriting();

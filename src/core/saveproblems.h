@@ -14,10 +14,11 @@ public:
     using QObject::QObject;
 
     // `what` as the listener calls it ("your favorites"), `reason` as
-    // AtomicFile gives it.
+    // AtomicFile gives it; both English, as the log has them, and told in
+    // the listener's language where a translation has them.
     void report(const QString &what, const QString &reason)
     {
-        Q_EMIT reported(QStringLiteral("Could not save %1: %2").arg(what, reason));
+        Q_EMIT reported(tr("Could not save %1: %2").arg(tr(what.toUtf8().constData()), tr(reason.toUtf8().constData())));
     }
 
 Q_SIGNALS:

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QUrl>
+#include <QCoreApplication>
 
 namespace StreamAddress {
 
@@ -9,9 +10,9 @@ std::optional<QString> problem(const QString &text)
 {
     const QString address = text.trimmed();
     if (address.isEmpty())
-        return QStringLiteral("Enter the stream's address");
+        return QCoreApplication::translate("StreamAddress", "Enter the stream's address");
     if (address.size() > MaxLength)
-        return QStringLiteral("This address is too long");
+        return QCoreApplication::translate("StreamAddress", "This address is too long");
     for (const QChar c : address) {
         if (c.isSpace() || c.category() == QChar::Other_Control)
             return QStringLiteral("A stream address has no spaces or line breaks");
@@ -23,16 +24,16 @@ std::optional<QString> problem(const QString &text)
         && (address.at(2) == QLatin1Char('\\') || address.at(2) == QLatin1Char('/'));
     // "//radio.example/live" names a host without saying how to reach it.
     if (address.startsWith(QLatin1String("//")))
-        return QStringLiteral("Enter the whole address, starting with http:// or https://");
+        return QCoreApplication::translate("StreamAddress", "Enter the whole address, starting with http:// or https://");
     if (scheme == QLatin1String("file") || address.startsWith(QLatin1Char('/')) || address.startsWith(QLatin1Char('\\'))
         || drivePath)
-        return QStringLiteral("Files on this computer cannot be added: enter a web address (http:// or https://)");
+        return QCoreApplication::translate("StreamAddress", "Files on this computer cannot be added: enter a web address (http:// or https://)");
     if (scheme.isEmpty() && address.contains(QLatin1Char('.')) && !address.contains(QLatin1String("://")))
-        return QStringLiteral("Enter the whole address, starting with http:// or https://");
+        return QCoreApplication::translate("StreamAddress", "Enter the whole address, starting with http:// or https://");
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return QStringLiteral("Only web addresses (http:// or https://) can be added");
+        return QCoreApplication::translate("StreamAddress", "Only web addresses (http:// or https://) can be added");
     if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("This is not a valid web address");
+        return QCoreApplication::translate("StreamAddress", "This is not a valid web address");
     return std::nullopt;
 }
 

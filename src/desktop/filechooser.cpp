@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QCoreApplication>
 
 namespace FileChooser {
 
@@ -22,11 +23,11 @@ QString startFolder(const QString &lastUsed)
 QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName, QString lastFolder)
 {
     const bool saving = purpose == Purpose::save;
-    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, saving ? QStringLiteral("Export playlist")
-                                                                   : QStringLiteral("Import playlist"));
+    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, saving ? QCoreApplication::translate("FileChooser", "Export playlist")
+                                                                   : QCoreApplication::translate("FileChooser", "Import playlist"));
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setNameFilters({QStringLiteral("Playlists (*.m3u *.m3u8)"), QStringLiteral("All files (*)")});
+    dialog->setNameFilters({QCoreApplication::translate("FileChooser", "Playlists (*.m3u *.m3u8)"), QCoreApplication::translate("FileChooser", "All files (*)")});
     dialog->setDefaultSuffix(QStringLiteral("m3u"));
     const QString folder = startFolder(lastFolder);
     dialog->setDirectory(folder);

@@ -1,6 +1,8 @@
 #include "keepawake.h"
 #include "desktoplog.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const LogTag logLine(lcDesktop, "KeepAwake");
@@ -49,7 +51,7 @@ void KeepAwake::follow()
     m_held = wanted;
     if (wanted) {
         logLine(QStringLiteral("Keeping the computer awake while a station plays"));
-        m_inhibitor->hold(Reason);
+        m_inhibitor->hold(QCoreApplication::translate("KeepAwake", Reason));
     } else if (m_inhibitor) {
         logLine(QStringLiteral("The computer may sleep again"));
         m_inhibitor->release();

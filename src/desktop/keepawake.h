@@ -25,7 +25,7 @@ public:
 
     [[nodiscard]] bool isHeld() const { return m_held; }
 
-    static inline const QString Reason = QStringLiteral("Playing a radio station");
+    static constexpr const char *Reason = QT_TRANSLATE_NOOP("KeepAwake", "Playing a radio station");
 
 private:
     void follow();

@@ -150,12 +150,12 @@ void WindowsService::setNowPlaying(const QString &station, const QString &artist
 
 void WindowsService::fillTrayMenu()
 {
-    QList<TrayIcon::MenuItem> menu{{QStringLiteral("show"), QStringLiteral("Show")}, {}};
+    QList<TrayIcon::MenuItem> menu{{QStringLiteral("show"), QCoreApplication::translate("TrayMenu", "Show")}, {}};
     for (const MenuEntry &entry : std::as_const(m_entries))
         menu.append({entry.key, entry.text, entry.enabled});
     if (!m_entries.isEmpty())
         menu.append(TrayIcon::MenuItem{});
-    menu.append({QStringLiteral("exit"), QStringLiteral("Exit")});
+    menu.append({QStringLiteral("exit"), QCoreApplication::translate("TrayMenu", "Exit")});
     m_facilities.tray->setMenu(menu);
 }
 

@@ -72,7 +72,7 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
         setState(state().copyWith({.favoriteStations = stations, .isLoading = false, .offline = offline}));
     } catch (const std::exception &error) {
         setState(state().copyWith({.isLoading = false,
-            .error = QStringLiteral("Failed to load favorite stations: ") + QString::fromUtf8(error.what())}));
+            .error = tr("Failed to load favorite stations: %1").arg(QString::fromUtf8(error.what()))}));
     }
 }
 

@@ -30,7 +30,7 @@ RadioStation OwnStation::toStation() const
 OwnStations::OwnStations(QString filePath, SaveProblems *problems, QObject *parent)
     : QAbstractListModel(parent)
     , m_file(std::move(filePath), QStringLiteral("[OwnStations] "), QStringLiteral("starting with no stations of your own"),
-          QStringLiteral("your stations"), problems)
+          QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "your stations")), problems)
 {
 }
 

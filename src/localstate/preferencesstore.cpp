@@ -30,10 +30,10 @@ QString asideName(const QString &filePath)
 QString listenersName(const QString &key)
 {
     if (key == PreferenceKeys::favorites)
-        return QStringLiteral("your favorites");
+        return QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "your favorites"));
     if (key == PreferenceKeys::votedStations)
-        return QStringLiteral("your votes");
-    return QStringLiteral("your settings");
+        return QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "your votes"));
+    return QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "your settings"));
 }
 
 } // namespace

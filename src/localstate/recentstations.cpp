@@ -16,7 +16,7 @@ const LogTag logLine(lcLocalState, "RecentStations");
 RecentStations::RecentStations(QString filePath, SaveProblems *problems, QObject *parent)
     : QAbstractListModel(parent)
     , m_file(std::move(filePath), QStringLiteral("[RecentStations] "), QStringLiteral("no recent stations"),
-          QStringLiteral("the recently played stations"), problems)
+          QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the recently played stations")), problems)
 {
 }
 

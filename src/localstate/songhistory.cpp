@@ -42,7 +42,7 @@ QString HeardSong::text() const
 SongHistory::SongHistory(QString filePath, SaveProblems *problems, QObject *parent)
     : QAbstractListModel(parent)
     , m_file(std::move(filePath), QStringLiteral("[History] "), QStringLiteral("starting with an empty history"),
-          QStringLiteral("the song history"), problems)
+          QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the song history")), problems)
 {
 }
 

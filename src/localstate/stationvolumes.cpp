@@ -28,7 +28,7 @@ std::optional<qint64> storedId(const QJsonObject &entry)
 
 StationVolumes::StationVolumes(QString filePath, SaveProblems *problems)
     : m_file(std::move(filePath), QStringLiteral("[StationVolumes] "),
-          QStringLiteral("every station plays at the volume last set"), QStringLiteral("the stations' volumes"), problems)
+          QStringLiteral("every station plays at the volume last set"), QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the stations' volumes")), problems)
 {
 }
 

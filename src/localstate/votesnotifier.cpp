@@ -48,7 +48,7 @@ QCoro::Task<bool> VotesNotifier::voteForStation(qint64 stationId)
     const ApiResponse<QJsonObject> response = co_await m_api->voteForStation(stationId);
     if (!response.ok()) {
         setState(
-            state().copyWith({.isLoading = false, .error = response.error.value_or(QStringLiteral("Failed to vote"))}));
+            state().copyWith({.isLoading = false, .error = response.error.value_or(tr("Failed to vote"))}));
         co_return false;
     }
     QSet<qint64> ids = state().votedStationIds;

@@ -57,7 +57,7 @@ void AudioService::initPlayerListeners()
         }
     });
     connect(m_player.get(), &StreamPlayer::playbackError, this, [this](const QString &message) {
-        m_lastError = QStringLiteral("Playback error: ") + message;
+        m_lastError = tr("Playback error: %1").arg(message);
         Q_EMIT errorOccurred(*m_lastError);
         updateState(PlaybackState::error);
     });
@@ -101,7 +101,7 @@ double AudioService::volume() const
 QString AudioService::unavailable() const
 {
     const QString reason = m_player ? m_player->unavailableReason() : QString();
-    return reason.isEmpty() ? QString() : QStringLiteral("Audio playback is not available: ") + reason;
+    return reason.isEmpty() ? QString() : tr("Audio playback is not available: %1").arg(reason);
 }
 
 QCoro::Task<> AudioService::play(RadioStation station)
@@ -175,7 +175,7 @@ QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint6
         co_await attempt(std::move(station), retryCount + 1, request);
         co_return;
     }
-    fail(QStringLiteral("Failed to play station: ") + *failure);
+    fail(tr("Failed to play station: %1").arg(*failure));
     updateState(PlaybackState::error);
     logLine(QStringLiteral("All retries failed: ") + *failure);
 }
@@ -187,7 +187,7 @@ QCoro::Task<> AudioService::pause()
     try {
         co_await m_player->pause();
     } catch (const StreamPlayerError &error) {
-        fail(QStringLiteral("Failed to pause playback: ") + error.toString());
+        fail(tr("Failed to pause playback: %1").arg(error.toString()));
     }
 }
 
@@ -201,7 +201,7 @@ QCoro::Task<> AudioService::resume()
     } catch (const StreamPlayerError &error) {
         if (!self)
             co_return;
-        fail(QStringLiteral("Failed to resume playback: ") + error.toString());
+        fail(tr("Failed to resume playback: %1").arg(error.toString()));
         updateState(PlaybackState::error);
     }
 }
@@ -218,7 +218,7 @@ QCoro::Task<> AudioService::stop()
             updateState(PlaybackState::stopped);
     } catch (const StreamPlayerError &error) {
         if (self)
-            fail(QStringLiteral("Failed to stop playback: ") + error.toString());
+            fail(tr("Failed to stop playback: %1").arg(error.toString()));
     }
 }
 

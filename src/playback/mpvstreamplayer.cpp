@@ -294,9 +294,9 @@ void MpvStreamPlayer::setPlaying(bool playing)
 QCoro::Task<> MpvStreamPlayer::setSource(QString url)
 {
     if (!m_mpv)
-        throw StreamPlayerError(QStringLiteral("Audio playback is not available: ") + m_unavailable);
+        throw StreamPlayerError(tr("Audio playback is not available: %1").arg(m_unavailable));
     if (!isPlayableAddress(url))
-        throw StreamPlayerError(QStringLiteral("Unsupported stream address (only http and https streams play)"));
+        throw StreamPlayerError(tr("Unsupported stream address (only http and https streams play)"));
     m_reconnectTimer.stop();
     m_source = url;
     m_started = false;
@@ -314,7 +314,7 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
     if (!result) {
         m_loading = false;
         command({"stop"});
-        throw StreamPlayerError(QStringLiteral("Stream did not open in time"));
+        throw StreamPlayerError(tr("Stream did not open in time"));
     }
     if (!result->isEmpty())
         throw StreamPlayerError(*result);
@@ -324,7 +324,7 @@ void MpvStreamPlayer::setPaused(bool paused)
 {
     if (!m_mpv) {
         if (!paused)
-            throw StreamPlayerError(QStringLiteral("Audio playback is not available: ") + m_unavailable);
+            throw StreamPlayerError(tr("Audio playback is not available: %1").arg(m_unavailable));
         setPlaying(false);
         return;
     }
@@ -363,7 +363,7 @@ QCoro::Task<> MpvStreamPlayer::stop()
     setReconnecting(false);
     if (m_loading) {
         m_loading = false;
-        Q_EMIT loadFinished(QStringLiteral("Playback stopped"));
+        Q_EMIT loadFinished(tr("Playback stopped"));
     }
     const bool wasActive = m_state.phase != ProcessingPhase::idle;
     setPaused(true);
@@ -514,7 +514,7 @@ void MpvStreamPlayer::drainEvents()
                 setPlaying(false);
                 setPhase(ProcessingPhase::idle);
                 Q_EMIT playbackError(
-                    QStringLiteral("No audio output device could be opened (") + reason + QLatin1Char(')'));
+                    tr("No audio output device could be opened (%1)").arg(reason));
             } else if ((m_started || m_dropped) && !m_source.isEmpty()) {
                 // A live station never ends: this is a drop. Reopen it until
                 // the listener stops or picks another station, with growing

@@ -65,21 +65,21 @@ void SoundOutput::follow()
     }
     if (!there && !m_fallenBack) {
         m_fallenBack = true;
-        Q_EMIT notice(QStringLiteral("%1 is not connected: playing on the system default").arg(describe(m_chosen)));
+        Q_EMIT notice(tr("%1 is not connected: playing on the system default").arg(describe(m_chosen)));
     } else if (there && m_fallenBack) {
         m_fallenBack = false;
-        Q_EMIT notice(QStringLiteral("Playing on %1 again").arg(describe(m_chosen)));
+        Q_EMIT notice(tr("Playing on %1 again").arg(describe(m_chosen)));
     }
 }
 
 QVariantList SoundOutput::choices() const
 {
     QVariantList list{QVariantMap{{QStringLiteral("name"), QString()},
-                                  {QStringLiteral("description"), QStringLiteral("System default")}}};
+                                  {QStringLiteral("description"), tr("System default")}}};
     for (const AudioDevice &device : m_devices)
         list.append(QVariantMap{{QStringLiteral("name"), device.name}, {QStringLiteral("description"), device.description}});
     if (!m_chosen.isEmpty() && m_listed && !listed(m_chosen))
         list.append(QVariantMap{{QStringLiteral("name"), m_chosen},
-                                {QStringLiteral("description"), describe(m_chosen) + QStringLiteral(" (not connected)")}});
+                                {QStringLiteral("description"), tr("%1 (not connected)").arg(describe(m_chosen))}});
     return list;
 }

@@ -15,6 +15,11 @@ ApplicationWindow {
     title: "Tavuro Radio"
     color: Theme.background
 
+    // A right-to-left language mirrors the whole window: the items through
+    // LayoutMirroring below, the controls and popups through the locale.
+    readonly property bool mirrored: Qt.application.layoutDirection === Qt.RightToLeft
+    locale: mirrored ? Qt.locale(Qt.uiLanguage) : Qt.locale()
+
     Material.theme: Material.Dark
     Material.accent: Theme.primary
     Material.primary: Theme.surface
@@ -40,6 +45,8 @@ ApplicationWindow {
         id: content
 
         anchors.fill: parent
+        LayoutMirroring.enabled: window.mirrored
+        LayoutMirroring.childrenInherit: true
         sourceComponent: splash
         // Keeps the pages in the keyboard's path from the start.
         focus: true
@@ -77,6 +84,8 @@ ApplicationWindow {
 
         active: false
         anchors.fill: parent
+        LayoutMirroring.enabled: window.mirrored
+        LayoutMirroring.childrenInherit: true
         sourceComponent: Toast {
             bottomInset: content.item && content.item.messageInset !== undefined ? content.item.messageInset : 0
             areaWidth: content.item && content.item.messageWidth !== undefined ? content.item.messageWidth : width

@@ -55,7 +55,7 @@ Item {
         width: Math.max(Theme.paneWidth, workspace.width - Theme.wideWidth)
         height: workspace.height
         Accessible.role: Accessible.Pane
-        Accessible.name: "Player"
+        Accessible.name: qsTr("Player")
 
         function takeFocus() {
             if (player.item)
@@ -94,14 +94,14 @@ Item {
             }
             Text {
                 width: parent.width
-                text: "Nothing playing"
+                text: qsTr("Nothing playing")
                 color: Theme.text
                 font.pixelSize: 18
                 horizontalAlignment: Text.AlignHCenter
             }
             Text {
                 width: parent.width
-                text: "Choose a station to listen to it here."
+                text: qsTr("Choose a station to listen to it here.")
                 color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -101,6 +101,17 @@ def whole():
     return 1 if failed else 0
 
 
+def before():
+    """The first object matching the first pattern starts left of the first
+    matching the second: which way the layout runs."""
+    nodes = [node for _, node in walk(app())]
+    first, second = ([n for n in nodes if re.search(p, describe(n))] for p in sys.argv[2:4])
+    if not first or not second:
+        print("nothing on screen matches one of the patterns")
+        return 1
+    return 0 if extents(first[0])[0] < extents(second[0])[0] else 1
+
+
 if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else "check"
-    sys.exit({"check": check, "focused": focused, "dump": dump, "whole": whole}[command]())
+    sys.exit({"check": check, "focused": focused, "dump": dump, "whole": whole, "before": before}[command]())

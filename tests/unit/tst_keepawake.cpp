@@ -24,7 +24,7 @@ public:
     void release() override { calls << "release"; }
 };
 
-const QString Held = "hold " + KeepAwake::Reason;
+const QString Held = QStringLiteral("hold ") + QString::fromUtf8(KeepAwake::Reason);
 const QString PortalService = "org.freedesktop.portal.Desktop";
 const QString PortalPath = "/org/freedesktop/portal/desktop";
 const QString PowerService = "org.freedesktop.PowerManagement";

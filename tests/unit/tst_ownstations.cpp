@@ -6,6 +6,7 @@
 #include "fakeplayer.h"
 #include "localstate/m3uplaylist.h"
 #include "localstate/ownstations.h"
+#include "app/translations.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTimer>
@@ -45,6 +46,8 @@ class OwnStationsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The English texts with their plural forms, as the app has them.
+    void initTestCase() { m_translations.install({QStringLiteral("en-US")}); }
     void init();
 
     void addressesTakenAndRefused_data();
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void importReportsWhatItLeftOut();
 
 private:
+    Translations m_translations;
     [[nodiscard]] std::unique_ptr<OwnStationsController> makeController(OwnStations *stations,
         QList<RadioStation> favorites = {});
 

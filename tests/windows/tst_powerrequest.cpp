@@ -86,7 +86,7 @@ void PowerRequestTest::followsPlaying_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("calls");
 
-    const QString create = "create " + KeepAwake::Reason;
+    const QString create = QStringLiteral("create ") + QString::fromUtf8(KeepAwake::Reason);
     QTest::newRow("play, pause, exit") << QStringList{"play", "pause", "exit"}
                                        << QStringList{create, "set system", "clear system", "close"};
     QTest::newRow("play again reuses the request") << QStringList{"play", "pause", "play",

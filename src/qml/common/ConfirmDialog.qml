@@ -48,7 +48,7 @@ DialogFrame {
                 id: cancelButton
 
                 objectName: dialog.cancelName
-                text: "Cancel"
+                text: qsTr("Cancel")
                 onClicked: dialog.close()
             }
             DialogButton {

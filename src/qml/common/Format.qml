@@ -56,10 +56,10 @@ QtObject {
     }
 
     readonly property var sortOptions: [
-        { key: "", value: "__default__", label: "Favorites + Popular", icon: "favorite" },
-        { key: "clickcount", value: "clickcount", label: "Popular", icon: "trending_up" },
-        { key: "votes", value: "votes", label: "Top Rated", icon: "star" },
-        { key: "name", value: "name", label: "A-Z", icon: "sort_by_alpha" }
+        { key: "", value: "__default__", label: qsTr("Favorites + Popular"), icon: "favorite" },
+        { key: "clickcount", value: "clickcount", label: qsTr("Popular"), icon: "trending_up" },
+        { key: "votes", value: "votes", label: qsTr("Top Rated"), icon: "star" },
+        { key: "name", value: "name", label: qsTr("A-Z"), icon: "sort_by_alpha" }
     ]
 
     // The option for a sort key; an empty key is the server's own order, and

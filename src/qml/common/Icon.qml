@@ -1,12 +1,15 @@
 import QtQuick
 import Tavuro
 
-// A Material icon by name.
+// A Material icon by name. Icons that point the way the text runs (back)
+// point the other way in a right-to-left layout.
 Text {
     property string name
     property real size: 24
 
-    text: name
+    readonly property string glyph: LayoutMirroring.enabled && name === "arrow_back" ? "arrow_forward" : name
+
+    text: glyph
     color: Theme.secondaryText
     font.family: Theme.iconFont
     font.pixelSize: size

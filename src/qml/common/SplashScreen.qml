@@ -59,7 +59,7 @@ Rectangle {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Internet Radio Player"
+            text: qsTr("Internet Radio Player")
             color: Theme.alpha(Theme.secondaryText, 0.8)
             font.pixelSize: 14
             font.letterSpacing: 0.5

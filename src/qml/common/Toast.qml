@@ -42,7 +42,8 @@ Item {
 
         objectName: "messageBar"
         visible: false
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         y: toast.height - toast.bottomInset - height - 16
         width: toast.areaWidth - 32
         height: label.implicitHeight + 28

@@ -11,7 +11,7 @@ Slider {
     to: 1
     stepSize: 0.05
     focusPolicy: Qt.StrongFocus
-    Accessible.name: "Volume"
+    Accessible.name: qsTr("Volume")
 
     background: Item {
         x: slider.leftPadding

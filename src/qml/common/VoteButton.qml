@@ -15,12 +15,12 @@ AbstractButton {
     enabled: !hasVoted
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
-    Accessible.name: "Vote"
-    Accessible.description: hasVoted ? "Voted" : votes + " votes"
+    Accessible.name: qsTr("Vote")
+    Accessible.description: hasVoted ? qsTr("Voted") : qsTr("%n votes", "", votes)
     // Hovered even once voted, so the tooltip still says why it is inert.
     hoverEnabled: true
     ToolTip.visible: hovered
-    ToolTip.text: hasVoted ? "Voted" : "Vote"
+    ToolTip.text: hasVoted ? qsTr("Voted") : qsTr("Vote")
     ToolTip.delay: Theme.toolTipDelay
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -34,7 +34,7 @@ ListView {
     model: App.favoriteList
     onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
     Accessible.role: Accessible.List
-    Accessible.name: "Favorites"
+    Accessible.name: qsTr("Favorites")
     Keys.onPressed: (event) => ListKeys.handle(list, event, list.viewport)
 
     // The favourites' own state, when there are none to list above the
@@ -58,9 +58,9 @@ ListView {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 width: list.width - 140
-                text: list.mode === "loading" ? "Loading favorites…"
+                text: list.mode === "loading" ? qsTr("Loading favorites…")
                     : list.mode === "error" ? list.error
-                    : "No favorites yet: tap the heart icon on a station"
+                    : qsTr("No favorites yet: tap the heart icon on a station")
                 color: Theme.secondaryText
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
@@ -74,7 +74,7 @@ ListView {
                 objectName: "headerRetryButton"
                 visible: list.mode === "error"
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Retry"
+                text: qsTr("Retry")
                 font.capitalization: Font.MixedCase
                 flat: true
                 onClicked: App.favorites.requestRefresh()

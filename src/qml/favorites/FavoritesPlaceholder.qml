@@ -46,7 +46,7 @@ Item {
         Button {
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Retry"
+            text: qsTr("Retry")
             font.capitalization: Font.MixedCase
             highlighted: true
             onClicked: App.favorites.requestRefresh()
@@ -69,7 +69,7 @@ Item {
         Item { width: 1; height: 16 }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "No favorites yet"
+            text: qsTr("No favorites yet")
             color: Theme.text
             font.pixelSize: 18
             font.weight: Font.Medium
@@ -77,7 +77,7 @@ Item {
         Item { width: 1; height: 8 }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Add stations to your favorites\nby tapping the heart icon"
+            text: qsTr("Add stations to your favorites\nby tapping the heart icon")
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter
         }
@@ -85,7 +85,7 @@ Item {
         Button {
             objectName: "addOwnButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Add a station of your own"
+            text: qsTr("Add a station of your own")
             font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: Theme.primary

@@ -55,7 +55,7 @@ Item {
         id: header
 
         width: parent.width
-        title: "Favorites"
+        title: qsTr("Favorites")
 
         IconButton {
             id: menuButton
@@ -66,7 +66,7 @@ Item {
             y: 40
             iconName: "more_vert"
             iconColor: Theme.text
-            accessibleName: "Stations of your own and playlists"
+            accessibleName: qsTr("Stations of your own and playlists")
             onClicked: favoritesMenu.open()
 
             Menu {
@@ -78,17 +78,17 @@ Item {
 
                 MenuItem {
                     objectName: "addOwnItem"
-                    text: "Add a station…"
+                    text: qsTr("Add a station…")
                     onTriggered: ownForm.openForNew()
                 }
                 MenuItem {
                     objectName: "importItem"
-                    text: "Import playlist…"
+                    text: qsTr("Import playlist…")
                     onTriggered: App.ownStationsController.importPlaylist()
                 }
                 MenuItem {
                     objectName: "exportItem"
-                    text: "Export playlist…"
+                    text: qsTr("Export playlist…")
                     enabled: screen.count > 0 || screen.ownCount > 0
                     onTriggered: App.ownStationsController.exportPlaylist()
                 }
@@ -119,7 +119,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Offline: this list may be out of date"
+                text: qsTr("Offline: this list may be out of date")
                 color: Theme.secondaryText
                 font.pixelSize: 13
                 Accessible.role: Accessible.StaticText
@@ -207,16 +207,16 @@ Item {
         property string stationName
 
         objectName: "removeOwnDialog"
-        title: "Remove " + stationName + "?"
-        text: "Its name and address are removed from this computer."
-        confirmText: "Remove"
+        title: qsTr("Remove %1?").arg(stationName)
+        text: qsTr("Its name and address are removed from this computer.")
+        confirmText: qsTr("Remove")
         cancelName: "keepOwnButton"
         confirmName: "confirmRemoveOwnButton"
         onClosed: screen.restoreFocus()
         onAccepted: {
             const name = stationName
             if (App.ownStationsController.remove(stationId))
-                screen.toastRequested("Removed " + name, 2000)
+                screen.toastRequested(qsTr("Removed %1").arg(name), 2000)
         }
     }
 }

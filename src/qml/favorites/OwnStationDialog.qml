@@ -43,7 +43,7 @@ DialogFrame {
     Connections {
         target: form.editor
         function onSaved(id, name) {
-            form.toastRequested(form.stationId === 0 ? "Added " + name : "Saved " + name)
+            form.toastRequested(form.stationId === 0 ? qsTr("Added %1").arg(name) : qsTr("Saved %1").arg(name))
             form.close()
         }
         // A try that failed leaves the reason on screen and the address ready
@@ -59,11 +59,11 @@ DialogFrame {
 
         DialogTitle {
             width: parent.width
-            text: form.stationId === 0 ? "Add a station" : "Edit station"
+            text: form.stationId === 0 ? qsTr("Add a station") : qsTr("Edit station")
         }
         Text {
             width: parent.width
-            text: "Any web radio stream: it stays on this computer and is never sent to the catalogue."
+            text: qsTr("Any web radio stream: it stays on this computer and is never sent to the catalogue.")
             color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
@@ -73,10 +73,10 @@ DialogFrame {
 
             objectName: "ownNameField"
             width: parent.width
-            placeholderText: "Station name"
+            placeholderText: qsTr("Station name")
             maximumLength: App.ownStations.nameLimit
             enabled: !form.editor.busy
-            Accessible.name: "Station name"
+            Accessible.name: qsTr("Station name")
             // What was wrong is gone once the listener changes it.
             onTextEdited: form.editor.clearError()
             Keys.onReturnPressed: addressField.forceActiveFocus(Qt.TabFocusReason)
@@ -87,11 +87,11 @@ DialogFrame {
 
             objectName: "ownAddressField"
             width: parent.width
-            placeholderText: "Stream address (https://…)"
+            placeholderText: qsTr("Stream address (https://…)")
             maximumLength: App.ownStations.addressLimit
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             enabled: !form.editor.busy
-            Accessible.name: "Stream address"
+            Accessible.name: qsTr("Stream address")
             onTextEdited: form.editor.clearError()
             Keys.onReturnPressed: form.submit()
             Keys.onEnterPressed: form.submit()
@@ -107,7 +107,7 @@ DialogFrame {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Trying the stream…"
+                text: qsTr("Trying the stream…")
                 color: Theme.secondaryText
                 font.pixelSize: 13
                 Accessible.role: Accessible.StaticText
@@ -132,13 +132,13 @@ DialogFrame {
 
             DialogButton {
                 objectName: "ownCancelButton"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 onClicked: form.close()
             }
             DialogButton {
                 objectName: "ownSaveButton"
                 enabled: !form.editor.busy
-                text: form.stationId === 0 ? "Add" : "Save"
+                text: form.stationId === 0 ? qsTr("Add") : qsTr("Save")
                 Material.foreground: Theme.primary
                 onClicked: form.submit()
             }

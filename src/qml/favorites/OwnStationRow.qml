@@ -25,8 +25,8 @@ ItemDelegate {
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
     Accessible.role: Accessible.ListItem
-    Accessible.name: name + ", your station, " + host + (playing ? ", playing" : isCurrent ? ", current station" : "")
-    Accessible.description: "Press Enter to play; Right arrow for Edit and Remove"
+    Accessible.name: (playing ? qsTr("%1, your station, %2, playing") : isCurrent ? qsTr("%1, your station, %2, current station") : qsTr("%1, your station, %2")).arg(name).arg(host)
+    Accessible.description: qsTr("Press Enter to play; Right arrow for Edit and Remove")
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onRightPressed: editButton.forceActiveFocus(Qt.TabFocusReason)
@@ -99,7 +99,7 @@ ItemDelegate {
                         id: yours
 
                         anchors.centerIn: parent
-                        text: "Your station"
+                        text: qsTr("Your station")
                         color: Theme.primary
                         font.pixelSize: 11
                     }
@@ -127,7 +127,7 @@ ItemDelegate {
             focusPolicy: Qt.NoFocus
             iconName: "edit"
             iconSize: 22
-            accessibleName: "Edit " + row.name
+            accessibleName: qsTr("Edit %1").arg(row.name)
             Keys.onLeftPressed: row.forceActiveFocus(Qt.TabFocusReason)
             Keys.onRightPressed: removeButton.forceActiveFocus(Qt.TabFocusReason)
             onClicked: row.editRequested()
@@ -141,7 +141,7 @@ ItemDelegate {
             focusPolicy: Qt.NoFocus
             iconName: "delete"
             iconSize: 22
-            accessibleName: "Remove " + row.name
+            accessibleName: qsTr("Remove %1").arg(row.name)
             Keys.onLeftPressed: editButton.forceActiveFocus(Qt.TabFocusReason)
             onClicked: row.removeRequested()
         }

@@ -33,7 +33,7 @@ Column {
         x: 16
         height: visible ? 40 : 0
         verticalAlignment: Text.AlignVCenter
-        text: "Your stations"
+        text: qsTr("Your stations")
         color: Theme.secondaryText
         font.pixelSize: 14
         font.weight: Font.Medium
@@ -62,7 +62,7 @@ Column {
                 currentItem.forceActiveFocus(Qt.TabFocusReason)
         }
         Accessible.role: Accessible.List
-        Accessible.name: "Your stations"
+        Accessible.name: qsTr("Your stations")
         Keys.onPressed: (event) => ListKeys.handle(ownList, event, section.viewport)
 
         delegate: OwnStationRow {
@@ -91,8 +91,9 @@ Column {
             id: addOwnInList
 
             objectName: "addOwnInList"
-            x: 8
-            text: "Add a station of your own"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            text: qsTr("Add a station of your own")
             font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: Theme.primary

@@ -13,7 +13,7 @@ Page {
     signal toastRequested(string text)
 
     objectName: "historyScreen"
-    Accessible.name: "Song history"
+    Accessible.name: qsTr("Song history")
     StackView.onActivated: (songs.count > 0 ? songs : recent.visible ? recent.list : backButton)
                            .forceActiveFocus(Qt.TabFocusReason)
 
@@ -23,7 +23,7 @@ Page {
 
     function copyRow(row) {
         App.history.copy(row)
-        toastRequested("Copied to clipboard")
+        toastRequested(qsTr("Copied to clipboard"))
     }
 
     header: Item {
@@ -33,18 +33,19 @@ Page {
             id: backButton
 
             objectName: "backButton"
-            x: 4
+            anchors.left: parent.left
+            anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             iconName: "arrow_back"
             iconColor: Theme.text
-            accessibleName: "Back"
+            accessibleName: qsTr("Back")
             onClicked: screen.back()
         }
         Text {
             anchors.left: backButton.right
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            text: "Song history"
+            text: qsTr("Song history")
             color: Theme.text
             font.pixelSize: 20
             font.weight: Font.Medium
@@ -59,7 +60,7 @@ Page {
             visible: !screen.empty
             iconName: "delete_sweep"
             iconColor: Theme.text
-            accessibleName: "Clear history"
+            accessibleName: qsTr("Clear history")
             onClicked: confirm.open()
         }
     }
@@ -79,14 +80,14 @@ Page {
         }
         Text {
             width: parent.width
-            text: "No songs yet"
+            text: qsTr("No songs yet")
             color: Theme.text
             font.pixelSize: 18
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
             width: parent.width
-            text: "The stations you play and the titles you hear appear here."
+            text: qsTr("The stations you play and the titles you hear appear here.")
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -115,7 +116,7 @@ Page {
         keyNavigationEnabled: true
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Accessible.role: Accessible.List
-        Accessible.name: "Songs heard"
+        Accessible.name: qsTr("Songs heard")
         Keys.onPressed: (event) => ListKeys.handle(songs, event)
 
         delegate: ItemDelegate {
@@ -134,8 +135,8 @@ Page {
             focusPolicy: Qt.NoFocus
             hoverEnabled: false
             Accessible.role: Accessible.ListItem
-            Accessible.name: title + (artist !== "" ? " by " + artist : "") + ", on " + stationName + ", " + timeText
-            Accessible.description: "Press Enter to copy the title"
+            Accessible.name: (artist !== "" ? qsTr("%1 by %2, on %3, %4").arg(title).arg(artist) : qsTr("%1, on %2, %3").arg(title)).arg(stationName).arg(timeText)
+            Accessible.description: qsTr("Press Enter to copy the title")
             Keys.onReturnPressed: screen.copyRow(index)
             Keys.onEnterPressed: screen.copyRow(index)
             Keys.onRightPressed: copyButton.forceActiveFocus(Qt.TabFocusReason)
@@ -198,7 +199,7 @@ Page {
                     focusPolicy: Qt.NoFocus
                     iconName: "content_copy"
                     iconSize: 20
-                    accessibleName: "Copy title"
+                    accessibleName: qsTr("Copy title")
                     Keys.onLeftPressed: row.forceActiveFocus(Qt.TabFocusReason)
                     onClicked: screen.copyRow(row.index)
                 }
@@ -210,15 +211,15 @@ Page {
         id: confirm
 
         objectName: "clearHistoryDialog"
-        title: "Clear history?"
-        text: "This removes every station and song from the history. Your favorites stay."
-        confirmText: "Clear"
+        title: qsTr("Clear history?")
+        text: qsTr("This removes every station and song from the history. Your favorites stay.")
+        confirmText: qsTr("Clear")
         confirmName: "confirmClearButton"
         onClosed: songs.count > 0 ? songs.forceActiveFocus() : backButton.forceActiveFocus()
         onAccepted: {
             App.history.clear()
             App.recentStations.clear()
-            screen.toastRequested("History cleared")
+            screen.toastRequested(qsTr("History cleared"))
         }
     }
 }

@@ -12,8 +12,9 @@ Column {
     spacing: 4
 
     Text {
-        x: 16
-        text: "Recently played stations"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        text: qsTr("Recently played stations")
         color: Theme.secondaryText
         font.pixelSize: 14
         font.weight: Font.Medium
@@ -38,7 +39,7 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Accessible.role: Accessible.List
-        Accessible.name: "Recently played stations"
+        Accessible.name: qsTr("Recently played stations")
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
                 stations.currentIndex = event.key === Qt.Key_Home ? 0 : stations.count - 1
@@ -61,8 +62,8 @@ Column {
             focusPolicy: Qt.NoFocus
             hoverEnabled: true
             Accessible.role: Accessible.ListItem
-            Accessible.name: name + (isCurrent ? ", current station" : "")
-            Accessible.description: "Press Enter to play it"
+            Accessible.name: isCurrent ? qsTr("%1, current station").arg(name) : name
+            Accessible.description: qsTr("Press Enter to play it")
             onClicked: App.player.requestPlay(station)
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

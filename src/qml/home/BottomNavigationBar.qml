@@ -24,9 +24,9 @@ Rectangle {
     // The icon font has no outlined radio or gear: those two are drawn as
     // the outline of the filled glyph while their tab is not selected.
     readonly property var destinations: [
-        { label: "Stations", icon: "radio", selectedIcon: "radio", outline: true },
-        { label: "Favorites", icon: "favorite_border", selectedIcon: "favorite", outline: false },
-        { label: "Settings", icon: "settings", selectedIcon: "settings", outline: true }
+        { label: qsTr("Stations"), icon: "radio", selectedIcon: "radio", outline: true },
+        { label: qsTr("Favorites"), icon: "favorite_border", selectedIcon: "favorite", outline: false },
+        { label: qsTr("Settings"), icon: "settings", selectedIcon: "settings", outline: true }
     ]
 
     implicitHeight: 80

@@ -9,6 +9,8 @@ Chip {
     property bool active: false
     // FilterItem records: name and count.
     property var items: []
+    // What the closed chip offers, for a screen reader: "Choose a genre".
+    property string chooseText
 
     signal chosen(string name)
     signal cleared
@@ -19,8 +21,8 @@ Chip {
     trailingIcon: active ? "close" : ""
     onTrailingClicked: cleared()
     onClicked: menu.open()
-    Accessible.name: active ? label + " filter" : label
-    Accessible.description: active ? "Press Delete to clear this filter" : "Choose a " + label.toLowerCase()
+    Accessible.name: active ? qsTr("%1 filter").arg(label) : label
+    Accessible.description: active ? qsTr("Press Delete to clear this filter") : chooseText
     Keys.onPressed: (event) => {
         if (active && (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace)) {
             cleared()
@@ -48,7 +50,7 @@ Chip {
             active: menu.visible && filter.active
             delegate: MenuItem {
                 height: 48
-                text: "Clear filter"
+                text: qsTr("Clear filter")
                 contentItem: Row {
                     spacing: 8
                     Icon {
@@ -59,7 +61,7 @@ Chip {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Clear filter"
+                        text: qsTr("Clear filter")
                         color: Theme.text
                         font.pixelSize: 14
                     }
@@ -77,7 +79,7 @@ Chip {
                 required property var modelData
                 height: 48
                 text: modelData.name
-                Accessible.description: modelData.count + " stations"
+                Accessible.description: qsTr("%n stations", "", modelData.count)
                 contentItem: Item {
                     implicitHeight: 48
                     Text {

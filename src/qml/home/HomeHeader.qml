@@ -43,8 +43,9 @@ Rectangle {
             height: 48
 
             Text {
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Radio Stations"
+                text: qsTr("Radio Stations")
                 color: Theme.text
                 font.pixelSize: 24
                 font.weight: Font.Bold
@@ -56,7 +57,7 @@ Rectangle {
                 objectName: "searchButton"
                 iconName: "search"
                 iconColor: Theme.text
-                accessibleName: "Search stations"
+                accessibleName: qsTr("Search stations")
                 onClicked: header.searchRequested()
             }
         }
@@ -113,7 +114,8 @@ Rectangle {
                     objectName: "genreChip"
                     onActiveFocusChanged: if (activeFocus) chipRow.reveal(genreChip)
                     active: header.selectedGenre !== ""
-                    label: active ? header.selectedGenre : "Genre"
+                    label: active ? header.selectedGenre : qsTr("Genre")
+                    chooseText: qsTr("Choose a genre")
                     items: header.genres
                     onCleared: header.genreChosen("")
                     onChosen: (name) => header.genreChosen(name)
@@ -123,7 +125,8 @@ Rectangle {
                     objectName: "countryChip"
                     onActiveFocusChanged: if (activeFocus) chipRow.reveal(countryChip)
                     active: header.selectedCountry !== ""
-                    label: active ? header.selectedCountry : "Country"
+                    label: active ? header.selectedCountry : qsTr("Country")
+                    chooseText: qsTr("Choose a country")
                     items: header.countries
                     onCleared: header.countryChosen("")
                     onChosen: (name) => header.countryChosen(name)
@@ -140,7 +143,7 @@ Rectangle {
                     objectName: "clearAllChip"
                     onActiveFocusChanged: if (activeFocus) chipRow.reveal(clearAll)
                     visible: header.selectedGenre !== "" || header.selectedCountry !== ""
-                    label: "Clear All"
+                    label: qsTr("Clear All")
                     onClicked: header.clearAllRequested()
                 }
             }

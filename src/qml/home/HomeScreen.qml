@@ -24,7 +24,7 @@ Page {
     signal toastRequested(string text, int duration)
 
     objectName: "homeScreen"
-    Accessible.name: "Radio Stations"
+    Accessible.name: qsTr("Radio Stations")
     background: Rectangle { color: Theme.background }
 
     // Messages float above the credit line, the mini player and the tabs.
@@ -80,7 +80,7 @@ Page {
         function onStateChanged() {
             const now = App.player.state.playbackState
             if (now === "error" && home.lastPlayback !== "error")
-                home.toastRequested(App.player.unavailable || "This station is not reachable right now", 4000)
+                home.toastRequested(App.player.unavailable || qsTr("This station is not reachable right now"), 4000)
             home.lastPlayback = now
         }
     }

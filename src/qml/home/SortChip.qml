@@ -14,7 +14,7 @@ Chip {
     leadingIcon: current.icon
     label: current.label
     onClicked: menu.open()
-    Accessible.name: "Sort: " + current.label
+    Accessible.name: qsTr("Sort: %1").arg(current.label)
 
     function choose(value) {
         menu.close()

@@ -55,7 +55,7 @@ Item {
 
             objectName: "retryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Retry"
+            text: qsTr("Retry")
             font.capitalization: Font.MixedCase
             contentItem: Text {
                 text: retry.text
@@ -97,7 +97,7 @@ Item {
     Text {
         visible: list.mode === "empty"
         anchors.centerIn: parent
-        text: "No stations found"
+        text: qsTr("No stations found")
         color: Theme.secondaryText
     }
 
@@ -117,7 +117,7 @@ Item {
         keyNavigationEnabled: true
         onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         Accessible.role: Accessible.List
-        Accessible.name: "Stations"
+        Accessible.name: qsTr("Stations")
         Keys.onPressed: (event) => ListKeys.handle(stations, event)
 
         delegate: StationTile {

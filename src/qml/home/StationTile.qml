@@ -31,8 +31,8 @@ ItemDelegate {
     // The list hands the focus to its current row; a click does not take it.
     focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.ListItem
-    Accessible.name: station ? station.name + (subtitleText !== "" ? ", " + subtitleText : "")
-                               + (showPlayingBadge ? ", playing" : isCurrent ? ", current station" : "") : ""
+    Accessible.name: station ? (showPlayingBadge ? qsTr("%1, playing") : isCurrent ? qsTr("%1, current station") : "%1")
+                               .arg(station.name + (subtitleText !== "" ? ", " + subtitleText : "")) : ""
     Keys.onReturnPressed: tapped()
     Keys.onEnterPressed: tapped()
     Keys.onRightPressed: focusButton(0, 1)
@@ -81,6 +81,7 @@ ItemDelegate {
         StationPicture {
             id: picture
 
+            anchors.left: parent.left
             width: 56
             height: 56
             source: tile.station ? App.faviconSource(tile.station) : ""
@@ -142,7 +143,7 @@ ItemDelegate {
                     const id = tile.station.id
                     App.vote(id).then(function(accepted) {
                         if (accepted && tile.station && tile.station.id === id)
-                            tile.toastRequested("Thanks for voting!")
+                            tile.toastRequested(qsTr("Thanks for voting!"))
                     })
                 }
             }
@@ -155,10 +156,10 @@ ItemDelegate {
                 Keys.onRightPressed: tile.focusButton(2, 1)
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "content_copy"
-                accessibleName: "Copy link"
+                accessibleName: qsTr("Copy link")
                 onClicked: {
                     App.copyLink(tile.station)
-                    tile.toastRequested("Link copied to clipboard!")
+                    tile.toastRequested(qsTr("Link copied to clipboard!"))
                 }
             }
             IconButton {
@@ -170,7 +171,7 @@ ItemDelegate {
                 Keys.onRightPressed: tile.focusButton(3, 1)
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property bool isFavorite: tile.favorite ? tile.favorite.value : false
-                accessibleName: isFavorite ? "Remove from favorites" : "Add to favorites"
+                accessibleName: isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
                 iconName: isFavorite ? "favorite" : "favorite_border"
                 iconColor: isFavorite ? Theme.error : Theme.secondaryText
                 onClicked: App.favorites.requestToggleFavorite(tile.station.id)
@@ -186,11 +187,11 @@ ItemDelegate {
                 height: 48
                 focusPolicy: Qt.NoFocus
                 Accessible.role: Accessible.Button
-                Accessible.name: "Move"
-                Accessible.description: "Drag, or press Ctrl+Up or Ctrl+Down, to move this station"
+                Accessible.name: qsTr("Move")
+                Accessible.description: qsTr("Drag, or press Ctrl+Up or Ctrl+Down, to move this station")
                 hoverEnabled: true
                 ToolTip.visible: hovered
-                ToolTip.text: "Move"
+                ToolTip.text: qsTr("Move")
                 ToolTip.delay: Theme.toolTipDelay
                 Keys.onLeftPressed: tile.focusButton(2, -1)
                 FocusRing { radius: 4 }

@@ -18,7 +18,7 @@ Item {
     implicitHeight: 48
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: loading ? "Loading" : playing ? "Pause" : "Play"
+    Accessible.name: loading ? qsTr("Loading") : playing ? qsTr("Pause") : qsTr("Play")
     ToolTip.visible: hover.hovered
     ToolTip.text: Accessible.name
     ToolTip.delay: Theme.toolTipDelay

@@ -50,8 +50,8 @@ Item {
         height: parent.height
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
-        Accessible.name: "Now playing: " + titleLine.text + ", " + subtitleLine.text
-        Accessible.description: "Opens the player"
+        Accessible.name: qsTr("Now playing: %1, %2").arg(titleLine.text).arg(subtitleLine.text)
+        Accessible.description: qsTr("Opens the player")
         onClicked: mini.tapped()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
@@ -66,7 +66,8 @@ Item {
         ArtworkPicture {
             id: artwork
 
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             width: 48
             height: 48

@@ -23,7 +23,7 @@ Row {
         iconColor: Theme.text
         implicitWidth: 56
         implicitHeight: 56
-        accessibleName: "Stop"
+        accessibleName: qsTr("Stop")
         onClicked: App.player.requestStop()
     }
 
@@ -40,7 +40,7 @@ Row {
         // fills, and a screen reader hears "Loading".
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
-        Accessible.name: loading ? "Loading" : controls.playback === "playing" ? "Pause" : "Play"
+        Accessible.name: loading ? qsTr("Loading") : controls.playback === "playing" ? qsTr("Pause") : qsTr("Play")
         hoverEnabled: true
         ToolTip.visible: hovered
         ToolTip.text: Accessible.name
@@ -81,7 +81,7 @@ Row {
         iconColor: Theme.text
         implicitWidth: 56
         implicitHeight: 56
-        accessibleName: silent ? "Unmute" : "Mute"
+        accessibleName: silent ? qsTr("Unmute") : qsTr("Mute")
         // Not the mute toggle: back to 0.7, not to the volume before.
         onClicked: App.player.requestSetVolume(silent ? 0.7 : 0)
     }

@@ -32,7 +32,7 @@ Page {
     readonly property bool shown: inPane || StackView.status === StackView.Active
 
     // "Now Playing" without a record or a title; an empty title stays empty.
-    readonly property string titleText: metadata !== null && metadata.hasTitle ? metadata.title : "Now Playing"
+    readonly property string titleText: metadata !== null && metadata.hasTitle ? metadata.title : qsTr("Now Playing")
     readonly property string artistText: metadata !== null ? metadata.artist : ""
 
     StackView.onActivated: takeFocus()
@@ -48,11 +48,11 @@ Page {
         const left = App.sleepTimer.remainingSeconds
         const minutes = Math.floor(left / 60)
         const seconds = left % 60
-        return "Stops in " + minutes + ":" + (seconds < 10 ? "0" : "") + seconds
+        return qsTr("Stops in %1").arg(minutes + ":" + (seconds < 10 ? "0" : "") + seconds)
     }
 
     objectName: "playerScreen"
-    Accessible.name: "Player"
+    Accessible.name: qsTr("Player")
     background: Rectangle { color: Theme.background }
 
     header: Item {
@@ -62,13 +62,14 @@ Page {
             id: closeButton
 
             objectName: "closeButton"
-            x: 4
+            anchors.left: parent.left
+            anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             visible: !screen.inPane
             iconName: "keyboard_arrow_down"
             iconColor: Theme.text
             iconSize: 28
-            accessibleName: "Close player"
+            accessibleName: qsTr("Close player")
             onClicked: screen.back()
         }
 
@@ -83,7 +84,7 @@ Page {
                 objectName: "sleepButton"
                 iconName: "timer"
                 iconColor: App.sleepTimer.active ? Theme.primary : Theme.text
-                accessibleName: App.sleepTimer.active ? "Sleep timer, " + screen.sleepText : "Sleep timer"
+                accessibleName: App.sleepTimer.active ? qsTr("Sleep timer, %1").arg(screen.sleepText) : qsTr("Sleep timer")
                 onClicked: sleepMenu.open()
 
                 Menu {
@@ -104,7 +105,7 @@ Page {
                     }
                     MenuItem {
                         objectName: "sleepCancel"
-                        text: "Cancel timer"
+                        text: qsTr("Cancel timer")
                         enabled: App.sleepTimer.active
                         onTriggered: App.sleepTimer.cancel()
                     }
@@ -114,7 +115,7 @@ Page {
                 objectName: "historyButton"
                 iconName: "history"
                 iconColor: Theme.text
-                accessibleName: "Song history"
+                accessibleName: qsTr("Song history")
                 onClicked: screen.openHistory()
             }
             IconButton {
@@ -125,12 +126,12 @@ Page {
                 opacity: 1
                 iconName: screen.hasVoted ? "thumb_up" : "thumb_up_off_alt"
                 iconColor: screen.hasVoted ? Theme.primary : Theme.text
-                accessibleName: screen.hasVoted ? "Voted" : "Vote"
+                accessibleName: screen.hasVoted ? qsTr("Voted") : qsTr("Vote")
                 onClicked: {
                     const id = screen.station.id
                     App.vote(id).then(function(accepted) {
                         if (accepted && screen.shown)
-                            screen.toastRequested("Thanks for voting!")
+                            screen.toastRequested(qsTr("Thanks for voting!"))
                     })
                 }
             }
@@ -138,10 +139,10 @@ Page {
                 objectName: "copyLinkButton"
                 iconName: "content_copy"
                 iconColor: Theme.text
-                accessibleName: screen.own ? "Copy stream address" : "Copy link"
+                accessibleName: screen.own ? qsTr("Copy stream address") : qsTr("Copy link")
                 onClicked: {
                     App.copyLink(screen.station)
-                    screen.toastRequested(screen.own ? "Stream address copied" : "Link copied to clipboard!")
+                    screen.toastRequested(screen.own ? qsTr("Stream address copied") : qsTr("Link copied to clipboard!"))
                 }
             }
             IconButton {
@@ -149,7 +150,7 @@ Page {
                 visible: !screen.own
                 iconName: screen.isFavorite ? "favorite" : "favorite_border"
                 iconColor: screen.isFavorite ? Theme.error : Theme.text
-                accessibleName: screen.isFavorite ? "Remove from favorites" : "Add to favorites"
+                accessibleName: screen.isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
                 onClicked: App.favorites.requestToggleFavorite(screen.station.id)
             }
         }
@@ -228,7 +229,7 @@ Page {
                     station: screen.station
                     artwork: screen.metadata !== null ? screen.metadata.artwork : ""
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: "Artwork"
+                    Accessible.name: qsTr("Artwork")
                 }
             }
 
@@ -309,7 +310,7 @@ Page {
                     maximumLineCount: 1
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: text === "" ? "" : "Stream: " + text
+                    Accessible.name: text === "" ? "" : qsTr("Stream: %1").arg(text)
                 }
 
                 Item { width: 1; height: 8 }
@@ -349,7 +350,7 @@ Page {
     component SleepChoice: MenuItem {
         property int minutes
         objectName: "sleep" + minutes
-        text: minutes + " minutes"
+        text: qsTr("%n minutes", "", minutes)
         onTriggered: App.sleepTimer.start(minutes)
     }
 }

@@ -38,7 +38,7 @@ Popup {
             height: 28
             iconName: "volume_up"
             iconSize: 20
-            accessibleName: "Full volume"
+            accessibleName: qsTr("Full volume")
             onClicked: App.player.requestSetVolume(1.0)
         }
         VolumeTrackSlider {
@@ -60,7 +60,7 @@ Popup {
             height: 28
             iconName: "volume_off"
             iconSize: 20
-            accessibleName: "Mute"
+            accessibleName: qsTr("Mute")
             onClicked: App.player.requestToggleMute()
         }
         Item { width: 1; height: 4 }

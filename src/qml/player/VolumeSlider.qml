@@ -17,7 +17,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         objectName: "muteButton"
         iconName: Format.volumeIcon(row.volume)
-        accessibleName: row.volume > 0 ? "Mute" : "Unmute"
+        accessibleName: row.volume > 0 ? qsTr("Mute") : qsTr("Unmute")
         onClicked: App.player.requestToggleMute()
     }
     VolumeTrackSlider {

@@ -10,7 +10,7 @@ IconButton {
 
     objectName: "volumeButton"
     iconName: Format.volumeIcon(volume)
-    accessibleName: "Volume"
+    accessibleName: qsTr("Volume")
     onClicked: popup.open()
 
     VolumePopup {

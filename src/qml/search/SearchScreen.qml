@@ -25,7 +25,7 @@ Page {
                                  : results.length > 0 ? "results" : "empty"
 
     objectName: "searchScreen"
-    Accessible.name: "Search"
+    Accessible.name: qsTr("Search")
     // The field takes the keyboard once the first frame is up.
     Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
@@ -63,11 +63,12 @@ Page {
             id: backButton
 
             objectName: "backButton"
-            x: 4
+            anchors.left: parent.left
+            anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             iconName: "arrow_back"
             iconColor: Theme.text
-            accessibleName: "Back"
+            accessibleName: qsTr("Back")
             onClicked: screen.back()
         }
 
@@ -83,12 +84,12 @@ Page {
             bottomPadding: 0
             height: parent.height
             verticalAlignment: TextInput.AlignVCenter
-            placeholderText: "Search stations..."
+            placeholderText: qsTr("Search stations...")
             placeholderTextColor: Theme.secondaryText
             color: Theme.text
             font.pixelSize: 16
             background: null
-            Accessible.name: "Search stations"
+            Accessible.name: qsTr("Search stations")
             onTextEdited: screen.performSearch(text)
             onAccepted: screen.performSearch(text)
             // Down goes from the field into the results.
@@ -105,7 +106,7 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             iconName: "close"
             iconColor: Theme.text
-            accessibleName: "Clear search"
+            accessibleName: qsTr("Clear search")
             onClicked: {
                 field.clear()
                 screen.performSearch("")
@@ -158,7 +159,7 @@ Page {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Search for radio stations"
+            text: qsTr("Search for radio stations")
             color: Theme.secondaryText
         }
     }
@@ -178,7 +179,7 @@ Page {
         Text {
             objectName: "emptyText"
             width: parent.width
-            text: "No stations found for \"" + field.text + "\""
+            text: qsTr("No stations found for \"%1\"").arg(field.text)
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -197,7 +198,7 @@ Page {
         activeFocusOnTab: true
         keyNavigationEnabled: true
         Accessible.role: Accessible.List
-        Accessible.name: "Search results"
+        Accessible.name: qsTr("Search results")
         Keys.onPressed: (event) => ListKeys.handle(resultsView, event)
         // Up from the first result goes back to the field.
         Keys.onUpPressed: (event) => {

@@ -13,7 +13,7 @@ Rectangle {
         anchors.centerIn: parent
 
         Text {
-            text: "by "
+            text: qsTr("by ")
             color: Theme.alpha(Theme.secondaryText, 0.5)
             font.pixelSize: 10
         }
@@ -33,8 +33,8 @@ Rectangle {
         anchors.fill: parent
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Link
-        Accessible.name: "by Tavuro"
-        Accessible.description: "Opens the maker's web site"
+        Accessible.name: qsTr("by Tavuro")
+        Accessible.description: qsTr("Opens the maker's web site")
         onClicked: App.openWebsite()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()

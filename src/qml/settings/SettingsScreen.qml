@@ -23,7 +23,7 @@ Item {
         id: header
 
         width: parent.width
-        title: "Settings"
+        title: qsTr("Settings")
     }
 
     ListView {
@@ -38,85 +38,85 @@ Item {
         cacheBuffer: 2000
         activeFocusOnTab: false
         Accessible.role: Accessible.List
-        Accessible.name: "Settings"
+        Accessible.name: qsTr("Settings")
 
         Keys.onPressed: (event) => ListKeys.moveFocus(list, event)
 
         FocusScroller { flickable: list }
 
         model: ObjectModel {
-            SectionHeader { text: "Playback" }
+            SectionHeader { text: qsTr("Playback") }
             SettingsSwitch {
                 objectName: "playOnStartRow"
-                title: "Play on start"
-                subtitle: "Automatically play last station when app starts"
+                title: qsTr("Play on start")
+                subtitle: qsTr("Automatically play last station when app starts")
                 setting: "playOnStart"
             }
             SettingsSwitch {
                 objectName: "evenLoudnessRow"
-                title: "Even out loudness"
-                subtitle: "Play every station at the same loudness"
+                title: qsTr("Even out loudness")
+                subtitle: qsTr("Play every station at the same loudness")
                 setting: "evenLoudness"
             }
             SoundOutputRow { objectName: "soundOutputRow" }
             SettingsSwitch {
                 objectName: "keepAwakeRow"
-                title: "Keep the computer awake while playing"
-                subtitle: "The computer does not go to sleep while a station plays"
+                title: qsTr("Keep the computer awake while playing")
+                subtitle: qsTr("The computer does not go to sleep while a station plays")
                 setting: "keepAwake"
             }
             SettingsSwitch {
                 objectName: "songNotificationsRow"
-                title: "Song notifications"
-                subtitle: "Show each new song while the window is in the background"
+                title: qsTr("Song notifications")
+                subtitle: qsTr("Show each new song while the window is in the background")
                 setting: "songNotifications"
             }
             Divider {}
-            SectionHeader { text: screen.onWindows ? "Windows" : "Desktop" }
+            SectionHeader { text: screen.onWindows ? qsTr("Windows") : qsTr("Desktop") }
             SettingsSwitch {
                 objectName: "autostartRow"
-                title: screen.onWindows ? "Start with Windows" : "Start at login"
-                subtitle: screen.onWindows ? "Launch app when Windows starts" : "Launch app when you log in"
+                title: screen.onWindows ? qsTr("Start with Windows") : qsTr("Start at login")
+                subtitle: screen.onWindows ? qsTr("Launch app when Windows starts") : qsTr("Launch app when you log in")
                 setting: "autostart"
             }
             SettingsSwitch {
                 objectName: "minimizeToTrayRow"
-                title: "Minimize to tray"
-                subtitle: "Minimize to system tray instead of taskbar"
+                title: qsTr("Minimize to tray")
+                subtitle: qsTr("Minimize to system tray instead of taskbar")
                 setting: "minimizeToTray"
             }
             SettingsSwitch {
                 objectName: "closeToTrayRow"
-                title: "Close to tray"
-                subtitle: "Minimize to tray when closing window"
+                title: qsTr("Close to tray")
+                subtitle: qsTr("Minimize to tray when closing window")
                 setting: "closeToTray"
             }
             Divider {}
-            SectionHeader { text: "Data" }
+            SectionHeader { text: qsTr("Data") }
             SettingsRow {
                 objectName: "clearFavoritesRow"
                 kind: "action"
-                title: "Clear favorites"
-                subtitle: "Remove all favorite stations"
+                title: qsTr("Clear favorites")
+                subtitle: qsTr("Remove all favorite stations")
                 onClicked: confirm.open()
             }
             Divider {}
-            SectionHeader { text: "About" }
+            SectionHeader { text: qsTr("About") }
             SettingsRow {
                 kind: "info"
-                title: "Version"
+                title: qsTr("Version")
                 trailing: "1.0.0"
             }
             SettingsRow {
                 objectName: "serverRow"
                 kind: "info"
-                title: "Server"
+                title: qsTr("Server")
                 trailing: App.baseUrl
             }
             SettingsRow {
                 objectName: "madeByRow"
                 kind: "link"
-                title: "Made by"
+                title: qsTr("Made by")
                 trailing: "Tavuro"
                 onClicked: App.openWebsite()
             }
@@ -146,14 +146,14 @@ Item {
         id: confirm
 
         objectName: "clearDialog"
-        title: "Clear favorites?"
-        text: "This will remove all stations from your favorites list. This action cannot be undone."
-        confirmText: "Clear"
+        title: qsTr("Clear favorites?")
+        text: qsTr("This will remove all stations from your favorites list. This action cannot be undone.")
+        confirmText: qsTr("Clear")
         confirmName: "confirmClearButton"
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
         onAccepted: {
             App.favorites.requestClearAllFavorites()
-            screen.toastRequested("Favorites cleared", 4000)
+            screen.toastRequested(qsTr("Favorites cleared"), 4000)
         }
     }
 }

@@ -25,7 +25,7 @@ Item {
 
         Text {
             width: parent.width
-            text: "Sound output"
+            text: qsTr("Sound output")
             color: Theme.text
             font.pixelSize: 16
             elide: Text.ElideRight
@@ -39,7 +39,7 @@ Item {
             textRole: "description"
             valueRole: "name"
             currentIndex: Math.max(0, indexOfValue(row.chosen))
-            Accessible.name: "Sound output"
+            Accessible.name: qsTr("Sound output")
             // Up and Down choose in place; Enter opens the list (Space plays
             // or pauses everywhere, as on every other control).
             Keys.onReturnPressed: (event) => { if (!popup.visible) popup.open(); else event.accepted = false }
