@@ -49,7 +49,8 @@ ItemDelegate {
                 text: row.title
                 color: Theme.text
                 font.pixelSize: 16
-                elide: Text.ElideRight
+                // A longer name, as in other languages, takes a second line.
+                wrapMode: Text.Wrap
             }
             Text {
                 width: parent.width
