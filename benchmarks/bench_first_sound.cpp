@@ -5,16 +5,22 @@
 // open from run to run, and each is stopped between runs. Run through first_sound.sh, which provides the
 // private sink and the catalogue server.
 //
+// With --switch-from OTHER_URL the app's side is a station change: OTHER_URL
+// plays (heard) when the app is asked for STREAM_URL, and the time runs to
+// STREAM_URL's first sound after the silence of the change, as a click on
+// another station's row while one plays. mpv's side stays a start from idle,
+// the anchor of that goal.
+//
 // Not measured: starting either player (both are up before the first run).
 #include "playback/audioservice.h"
 #include "playback/mpvstreamplayer.h"
 
 #include <QCoreApplication>
-#include <QLocalSocket>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -49,10 +55,14 @@ public:
         m_recorder.waitForFinished();
     }
 
-    // Milliseconds from `start` (called at once) to the first audible block.
-    double timeToSound(const std::function<void()> &start, int timeoutMs = 10000)
+    // Milliseconds from `start` (called at once) to the first audible block;
+    // with `afterGap`, to the first audible block after a silent one (what
+    // played before `start` falls silent first).
+    double timeToSound(const std::function<void()> &start, int timeoutMs = 10000, bool afterGap = false)
     {
-        waitForSilence();
+        if (!afterGap)
+            waitForSilence();
+        m_needGap = afterGap;
         m_heard = -1;
         m_clock.start();
         m_listening = true;
@@ -88,10 +98,12 @@ private:
                 sum += double(samples[i]) * samples[i];
             const double rms = std::sqrt(sum / BlockSamples) / 32768.0;
             m_buffer.remove(0, blockBytes);
+            if (rms <= Audible && m_listening)
+                m_needGap = false;
             if (rms > Audible) {
                 if (m_trackSilence)
                     m_lastLoud.restart();
-                if (m_listening && m_heard < 0) {
+                if (m_listening && m_heard < 0 && !m_needGap) {
                     m_heard = double(m_clock.nsecsElapsed()) / 1e6;
                     if (m_done)
                         m_done();
@@ -106,6 +118,7 @@ private:
     QElapsedTimer m_lastLoud;
     bool m_listening = false;
     bool m_trackSilence = false;
+    bool m_needGap = false;
     double m_heard = -1;
     std::function<void()> m_done;
 };
@@ -130,16 +143,17 @@ QString list(const QList<double> &values)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const bool switching = argc == 5 && QByteArray(argv[3]) == "--switch-from";
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr,
-            "usage: bench_first_sound STREAM_URL RUNS [START STOP]\n"
+            "usage: bench_first_sound STREAM_URL RUNS [START STOP | --switch-from OTHER_URL]\n"
             "  With START and STOP, the app side is a running app driven by the mouse:\n"
             "  each is a line of xdotool commands (\"mousemove X Y click 1\"), given to one\n"
             "  xdotool that runs all along, so that the click costs no process start.\n"
             "  START plays, STOP stops it again (as mpv is stopped between its runs).\n");
         return 2;
     }
-    const bool driven = argc == 5;
+    const bool driven = argc == 5 && !switching;
     const QString url = QString::fromLocal8Bit(argv[1]);
     const int runs = QString::fromLocal8Bit(argv[2]).toInt();
     SinkListener sink;
@@ -173,7 +187,15 @@ int main(int argc, char *argv[])
         RadioStation station;
         station.stationId = 1;
         station.url = url;
-        appTimes.append(sink.timeToSound([&] { audio->play(station); }));
+        if (switching) {
+            RadioStation before;
+            before.stationId = 2;
+            before.url = QString::fromLocal8Bit(argv[4]);
+            sink.timeToSound([&] { audio->play(before); });
+            appTimes.append(sink.timeToSound([&] { audio->play(station); }, 10000, true));
+        } else {
+            appTimes.append(sink.timeToSound([&] { audio->play(station); }));
+        }
         QEventLoop stopped;
         audio->stop().then([&stopped] { stopped.quit(); });
         stopped.exec();
@@ -185,12 +207,12 @@ int main(int argc, char *argv[])
     mpv.start(QStringLiteral("mpv"),
         {QStringLiteral("--no-config"), QStringLiteral("--idle=yes"), QStringLiteral("--no-video"),
             QStringLiteral("--ao=pulse"), QStringLiteral("--really-quiet"), QStringLiteral("--load-scripts=no"),
-            QStringLiteral("--osc=no"), QStringLiteral("--load-stats-overlay=no"), QStringLiteral("--load-osd-console=no"),
-            QStringLiteral("--load-auto-profiles=no"), QStringLiteral("--ytdl=no"), QStringLiteral("--audio-display=no"),
-            QStringLiteral("--cache=yes"), QStringLiteral("--demuxer-max-bytes=8MiB"),
-            QStringLiteral("--demuxer-max-back-bytes=1MiB"), QStringLiteral("--demuxer-readahead-secs=2"),
-            QStringLiteral("--cache-pause-initial=no"), QStringLiteral("--pulse-buffer=300"),
-            QStringLiteral("--input-ipc-server=") + ipcPath});
+            QStringLiteral("--osc=no"), QStringLiteral("--load-stats-overlay=no"),
+            QStringLiteral("--load-osd-console=no"), QStringLiteral("--load-auto-profiles=no"),
+            QStringLiteral("--ytdl=no"), QStringLiteral("--audio-display=no"), QStringLiteral("--cache=yes"),
+            QStringLiteral("--demuxer-max-bytes=8MiB"), QStringLiteral("--demuxer-max-back-bytes=1MiB"),
+            QStringLiteral("--demuxer-readahead-secs=2"), QStringLiteral("--cache-pause-initial=no"),
+            QStringLiteral("--pulse-buffer=300"), QStringLiteral("--input-ipc-server=") + ipcPath});
     QLocalSocket ipc;
     for (int i = 0; i < 100 && ipc.state() != QLocalSocket::ConnectedState; ++i) {
         ipc.connectToServer(ipcPath);
@@ -224,10 +246,14 @@ int main(int argc, char *argv[])
     }
     const double appMedian = median(appTimes);
     const double mpvMedian = median(mpvTimes);
-    std::printf("play to first sound, ms (%d runs each, alternating)\n", runs);
+    std::printf(switching
+            ? "station change (app) and start from idle (mpv) to first sound, ms (%d runs each, alternating)\n"
+            : "play to first sound, ms (%d runs each, alternating)\n",
+        runs);
     std::printf("  app:      %s\n", qPrintable(list(appTimes)));
     std::printf("  warm mpv: %s\n", qPrintable(list(mpvTimes)));
-    std::printf("  medians: app %.0f ms, warm mpv with the app's options (the anchor) %.0f ms, ratio %.2f (goal: at most 1.2)\n",
+    std::printf("  medians: app %.0f ms, warm mpv with the app's options (the anchor) %.0f ms, ratio %.2f (goal: at "
+                "most 1.2)\n",
         appMedian, mpvMedian, appMedian / mpvMedian);
     ipc.disconnectFromServer();
     mouse.closeWriteChannel();

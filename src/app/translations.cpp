@@ -112,7 +112,8 @@ QString PseudoTranslator::stretch(const QString &text)
     }
     // Longer by 40 % of the letters, as many translations are.
     if (letters > 0)
-        out = QStringLiteral("[") + out + QLatin1Char(' ') + QString(qMax(1, letters * 2 / 5), QChar(0x00B7)) + QLatin1Char(']');
+        out = QStringLiteral("[") + out + QLatin1Char(' ') + QString(qMax(1, letters * 2 / 5), QChar(0x00B7))
+            + QLatin1Char(']');
     return out;
 }
 

@@ -45,7 +45,7 @@ public:
 
     [[nodiscard]] static QString stretch(const QString &text);
 
-    [[nodiscard]] QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
-        int n = -1) const override;
+    [[nodiscard]] QString translate(
+        const char *context, const char *sourceText, const char *disambiguation = nullptr, int n = -1) const override;
     [[nodiscard]] bool isEmpty() const override { return false; }
 };

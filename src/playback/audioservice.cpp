@@ -132,7 +132,9 @@ QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint6
 
     std::optional<QString> failure;
     try {
-        co_await m_player->stop();
+        // What played falls silent at once; the player closes it behind the
+        // new stream rather than before it.
+        co_await m_player->stopForNext();
         if (!self || superseded(request))
             co_return;
         logLine(QStringLiteral("Stopped previous playback"));
@@ -150,7 +152,9 @@ QCoro::Task<> AudioService::attempt(RadioStation station, int retryCount, quint6
             if (!self || superseded(request))
                 co_return;
             const StreamPlayerState s = m_player->currentState();
-            logLine(QStringLiteral("Check %1: processing=%2, playing=%3").arg(i).arg(processingPhaseName(s.phase), boolText(s.playing)));
+            logLine(QStringLiteral("Check %1: processing=%2, playing=%3")
+                        .arg(i)
+                        .arg(processingPhaseName(s.phase), boolText(s.playing)));
             if (s.phase == ProcessingPhase::ready && s.playing) {
                 logLine(QStringLiteral("Playback started successfully"));
                 co_return;

@@ -199,7 +199,8 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
     m_unavailable = start();
     if (m_unavailable.isEmpty())
         return;
-    qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] Audio playback is not available: ") + m_unavailable;
+    qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] Audio playback is not available: ")
+            + m_unavailable;
     if (m_mpv)
         mpv().terminate_destroy(std::exchange(m_mpv, nullptr));
 }
@@ -226,7 +227,8 @@ QString MpvStreamPlayer::start()
                 .arg(QString::fromUtf8(ao), QString::fromUtf8(mpv().error_string(error)));
     }
     if (const int error = mpv().initialize(m_mpv); error < 0)
-        return QStringLiteral("the audio player could not start (%1)").arg(QString::fromUtf8(mpv().error_string(error)));
+        return QStringLiteral("the audio player could not start (%1)")
+            .arg(QString::fromUtf8(mpv().error_string(error)));
 
     mpv().observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
     mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
@@ -295,8 +297,14 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
 {
     if (!m_mpv)
         throw StreamPlayerError(tr("Audio playback is not available: %1").arg(m_unavailable));
-    if (!isPlayableAddress(url))
+    if (!isPlayableAddress(url)) {
+        // Nothing replaces a stream left for the next one: close it now.
+        if (std::exchange(m_replacing, false)) {
+            command({"stop"});
+            setPhase(ProcessingPhase::idle);
+        }
         throw StreamPlayerError(tr("Unsupported stream address (only http and https streams play)"));
+    }
     m_reconnectTimer.stop();
     m_source = url;
     m_started = false;
@@ -355,8 +363,27 @@ QCoro::Task<> MpvStreamPlayer::pause()
     co_return;
 }
 
+QCoro::Task<> MpvStreamPlayer::stopForNext()
+{
+    if (m_state.phase == ProcessingPhase::idle)
+        co_return co_await stop();
+    // Silent now; mpv closes it when setSource's loadfile replaces it, so the
+    // new stream starts without a round trip for the old one's close.
+    m_reconnectTimer.stop();
+    m_source.clear();
+    m_dropped = false;
+    setReconnecting(false);
+    if (m_loading) {
+        m_loading = false;
+        Q_EMIT loadFinished(tr("Playback stopped"));
+    }
+    setPaused(true);
+    m_replacing = true;
+}
+
 QCoro::Task<> MpvStreamPlayer::stop()
 {
+    m_replacing = false;
     m_reconnectTimer.stop();
     m_source.clear();
     m_dropped = false;
@@ -391,7 +418,8 @@ void MpvStreamPlayer::setAudioDevice(const QString &name)
     const char *value = device.constData();
     if (const int error = mpv().set_property(m_mpv, "audio-device", MPV_FORMAT_STRING, &value); error < 0)
         qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] The sound output %1 was refused (%2)")
-                                               .arg(QString::fromUtf8(device), QString::fromUtf8(mpv().error_string(error)));
+                                               .arg(QString::fromUtf8(device),
+                                                   QString::fromUtf8(mpv().error_string(error)));
 }
 
 void MpvStreamPlayer::setEvenLoudness(bool enabled)
@@ -464,6 +492,7 @@ void MpvStreamPlayer::drainEvents()
             break;
         switch (event->event_id) {
         case MPV_EVENT_START_FILE:
+            m_replacing = false;
             if (m_state.phase == ProcessingPhase::idle || m_state.phase == ProcessingPhase::completed)
                 setPhase(ProcessingPhase::loading);
             break;
@@ -490,14 +519,14 @@ void MpvStreamPlayer::drainEvents()
                     m_lastEntry = quint64(end->playlist_insert_id + end->playlist_insert_num_entries - 1);
                 break;
             }
-            if (end->reason == MPV_END_FILE_REASON_STOP || end->reason == MPV_END_FILE_REASON_QUIT) {
+            if (m_replacing || end->reason == MPV_END_FILE_REASON_STOP || end->reason == MPV_END_FILE_REASON_QUIT) {
                 Q_EMIT stopped();
                 break;
             }
             if (end->reason == MPV_END_FILE_REASON_ERROR && quint64(end->playlist_entry_id) < m_lastEntry) {
                 qCInfo(lcPlayback).noquote()
-                        << QStringLiteral("[AudioService] Playlist entry failed (%1), trying the next")
-                                   .arg(QString::fromUtf8(mpv().error_string(end->error)));
+                    << QStringLiteral("[AudioService] Playlist entry failed (%1), trying the next")
+                           .arg(QString::fromUtf8(mpv().error_string(end->error)));
                 break;
             }
             const QString reason = end->reason == MPV_END_FILE_REASON_ERROR
@@ -513,8 +542,7 @@ void MpvStreamPlayer::drainEvents()
                 m_reconnectTimer.stop();
                 setPlaying(false);
                 setPhase(ProcessingPhase::idle);
-                Q_EMIT playbackError(
-                    tr("No audio output device could be opened (%1)").arg(reason));
+                Q_EMIT playbackError(tr("No audio output device could be opened (%1)").arg(reason));
             } else if ((m_started || m_dropped) && !m_source.isEmpty()) {
                 // A live station never ends: this is a drop. Reopen it until
                 // the listener stops or picks another station, with growing

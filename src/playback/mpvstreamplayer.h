@@ -39,6 +39,7 @@ public:
     [[nodiscard]] QString unavailableReason() const override { return m_unavailable; }
 
     QCoro::Task<> stop() override;
+    QCoro::Task<> stopForNext() override;
     QCoro::Task<> setSource(QString url) override;
     QCoro::Task<> play() override;
     QCoro::Task<> pause() override;
@@ -80,6 +81,9 @@ private:
     bool m_evenLoudness = false;
     QString m_source;
     bool m_loading = false; // a setSource is waiting
+    // A stream was left to be replaced by the next loadfile: until that file
+    // starts, a file's end is the replaced one's close.
+    bool m_replacing = false;
     bool m_started = false; // the current source has played
     bool m_dropped = false; // it played, then dropped; not back yet
     bool m_reconnecting = false; // as last announced

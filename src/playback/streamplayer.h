@@ -76,6 +76,11 @@ public:
     [[nodiscard]] virtual QString unavailableReason() const { return {}; }
 
     virtual QCoro::Task<> stop() = 0;
+    // Stops what plays because another stream is about to replace it: it is
+    // silent at once, and a player that can close it behind the next
+    // setSource need not wait for its close. Stops and waits unless a player
+    // knows better.
+    virtual QCoro::Task<> stopForNext() { return stop(); }
     // Completes when the stream is open; throws when it cannot be opened.
     virtual QCoro::Task<> setSource(QString url) = 0;
     virtual QCoro::Task<> play() = 0;

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void playsLiveStreams_data();
     void playsLiveStreams();
     void pauseAndStop();
+    void anotherStreamReplacesThePlayingOne_data();
+    void anotherStreamReplacesThePlayingOne();
     void streamTitlesAreReported();
     void unplayableSources_data();
     void unplayableSources();
@@ -90,14 +92,22 @@ void MpvStreamPlayerTest::playsLiveStreams_data()
     QTest::addColumn<QString>("codec");
     QTest::addColumn<qint64>("station");
     QTest::addColumn<int>("kbps");
-    QTest::newRow("MP3 stream") << "/stream/1001.mp3" << "mp3" << qint64(1001) << 0;
-    QTest::newRow("64 kbit/s") << "/stream/1003.mp3" << "mp3" << qint64(1003) << 0;
-    QTest::newRow("redirect") << "/listen/1001" << "mp3" << qint64(1001) << 0;
-    QTest::newRow("pls playlist") << "/listen/1005.pls" << "mp3" << qint64(1005) << 0;
-    QTest::newRow("m3u playlist") << "/listen/1005.m3u" << "mp3" << qint64(1005) << 0;
-    QTest::newRow("HLS, live") << "/hls/1006/master.m3u8" << "aac" << qint64(1006) << 96;
-    QTest::newRow("AAC in ADTS") << "/stream/1008.aac" << "aac" << qint64(1008) << 96;
-    QTest::newRow("Opus in Ogg") << "/stream/1009.opus" << "opus" << qint64(1009) << -1;
+    QTest::newRow("MP3 stream") << "/stream/1001.mp3"
+                                << "mp3" << qint64(1001) << 0;
+    QTest::newRow("64 kbit/s") << "/stream/1003.mp3"
+                               << "mp3" << qint64(1003) << 0;
+    QTest::newRow("redirect") << "/listen/1001"
+                              << "mp3" << qint64(1001) << 0;
+    QTest::newRow("pls playlist") << "/listen/1005.pls"
+                                  << "mp3" << qint64(1005) << 0;
+    QTest::newRow("m3u playlist") << "/listen/1005.m3u"
+                                  << "mp3" << qint64(1005) << 0;
+    QTest::newRow("HLS, live") << "/hls/1006/master.m3u8"
+                               << "aac" << qint64(1006) << 96;
+    QTest::newRow("AAC in ADTS") << "/stream/1008.aac"
+                                 << "aac" << qint64(1008) << 96;
+    QTest::newRow("Opus in Ogg") << "/stream/1009.opus"
+                                 << "opus" << qint64(1009) << -1;
 }
 
 void MpvStreamPlayerTest::playsLiveStreams()
@@ -118,7 +128,7 @@ void MpvStreamPlayerTest::playsLiveStreams()
     QTRY_VERIFY_WITH_TIMEOUT(last().bitrate > 0, 8000);
     QCOMPARE(last().codec, codec);
     QVERIFY2(kbps < 0 || std::abs(last().bitrate - kbps) * 100 <= kbps * 15,
-             qPrintable(QStringLiteral("%1 kbit/s reported for %2").arg(last().bitrate).arg(kbps)));
+        qPrintable(QStringLiteral("%1 kbit/s reported for %2").arg(last().bitrate).arg(kbps)));
     // Stopped, the player knows of no stream.
     QCOMPARE(failureOf(m_player->stop()), QString());
     QTRY_VERIFY(last().isEmpty());
@@ -137,6 +147,46 @@ void MpvStreamPlayerTest::pauseAndStop()
     QCoro::waitFor(m_player->setVolume(0.25));
     QTRY_COMPARE(m_player->volume(), 0.25);
     QVERIFY(states.count() >= 4);
+}
+
+// A station chosen while another plays: the old one falls silent at once and
+// is closed behind the new one, whose opening its close does not disturb; a
+// refused address leaves nothing open.
+void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("another station") << "/stream/1003.mp3" << true;
+    QTest::newRow("another codec") << "/stream/1009.opus" << true;
+    QTest::newRow("a refused address") << "file:///etc/passwd" << false;
+    QTest::newRow("an address that fails") << "/stream/999999.mp3" << false;
+}
+
+void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
+{
+    QFETCH(QString, next);
+    QFETCH(bool, plays);
+    QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1001.mp3")), QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
+
+    QSignalSpy errors(m_player.get(), &StreamPlayer::playbackError);
+    QSignalSpy reconnecting(m_player.get(), &StreamPlayer::reconnectingChanged);
+    QCOMPARE(failureOf(m_player->stopForNext()), QString());
+    QVERIFY2(!m_player->currentState().playing, "the old stream is silent at once");
+    const QString address = next.startsWith('/') ? m_server->baseUrl() + next : next;
+    const QString failure = failureOf(m_player->setSource(address));
+    if (!plays) {
+        QVERIFY(!failure.isEmpty());
+        QCOMPARE(m_player->currentState(), (StreamPlayerState{false, ProcessingPhase::idle}));
+        return;
+    }
+    QCOMPARE(failure, QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
+    QCOMPARE(errors.count(), 0);
+    for (const QList<QVariant> &change : reconnecting)
+        QVERIFY2(!change.first().toBool(), "the old stream's close was taken for a drop");
 }
 
 // The stream's own titles come through as they change; a stream without
@@ -198,7 +248,7 @@ void MpvStreamPlayerTest::refusedAddresses()
 {
     QFETCH(QString, address);
     QCOMPARE(failureOf(m_player->setSource(address)),
-             "PlayerException: Unsupported stream address (only http and https streams play)");
+        "PlayerException: Unsupported stream address (only http and https streams play)");
 }
 
 void MpvStreamPlayerTest::aPlayerThatCannotStartSaysSoInsteadOfEndingTheApp()
@@ -346,10 +396,10 @@ void MpvStreamPlayerTest::playlistTriesEachEntryInTurn_data()
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QString>("entryForm"); // %1: the address
     QTest::addColumn<bool>("good");
-    QTest::newRow("m3u, good entry last") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
-                                          << QStringLiteral("%1\n") << true;
-    QTest::newRow("pls, good entry last") << QByteArray("audio/x-scpls") << QByteArray("[playlist]\n")
-                                          << QStringLiteral("File%2=%1\n") << true;
+    QTest::newRow("m3u, good entry last")
+        << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n") << QStringLiteral("%1\n") << true;
+    QTest::newRow("pls, good entry last")
+        << QByteArray("audio/x-scpls") << QByteArray("[playlist]\n") << QStringLiteral("File%2=%1\n") << true;
     QTest::newRow("m3u, no good entry") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n")
                                         << QStringLiteral("%1\n") << false;
 }
@@ -363,7 +413,7 @@ void MpvStreamPlayerTest::playlistTriesEachEntryInTurn()
     // Entries that must not play (a local file, another protocol) or cannot
     // (nothing listens, a 404), then, maybe, the station.
     QStringList entries{QUrl::fromLocalFile(QStringLiteral(TAVURO_MEDIA_DIR "/loop128-a.mp3")).toString(),
-                        "av://lavfi:sine", "http://127.0.0.1:1/dead.mp3", m_server->baseUrl() + "/stream/1001/offline"};
+        "av://lavfi:sine", "http://127.0.0.1:1/dead.mp3", m_server->baseUrl() + "/stream/1001/offline"};
     if (good)
         entries.append(m_server->baseUrl() + "/stream/1001.mp3");
     QByteArray playlist = head;
@@ -388,15 +438,19 @@ void MpvStreamPlayerTest::hlsPointingElsewherePlaysNothing_data()
     QTest::addColumn<QByteArray>("playlist");
     QTest::addColumn<bool>("plays");
     // The same playlist with its segments on the web plays: the form is right.
-    QTest::newRow("segments on the web")
-            << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.997,\n%1/hls/1006/seg-1.aac\n"
-                          "#EXTINF:1.997,\n%1/hls/1006/seg-2.aac\n")
-            << true;
+    QTest::newRow("segments on the web") << QByteArray(
+        "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.997,\n%1/hls/1006/seg-1.aac\n"
+        "#EXTINF:1.997,\n%1/hls/1006/seg-2.aac\n")
+                                         << true;
     QTest::newRow("segments in local files")
-            << QStringLiteral("#EXTM3U\n#EXT-X-TARGETDURATION:12\n#EXTINF:11.9,\n%1\n#EXTINF:11.9,\n%1\n").arg(local).toUtf8() << false;
+        << QStringLiteral("#EXTM3U\n#EXT-X-TARGETDURATION:12\n#EXTINF:11.9,\n%1\n#EXTINF:11.9,\n%1\n")
+               .arg(local)
+               .toUtf8()
+        << false;
     QTest::newRow("a variant in a local file")
-            << QStringLiteral("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n%1\n").arg(local).toUtf8() << false;
-    QTest::newRow("a generated segment") << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nav://lavfi:sine\n")
+        << QStringLiteral("#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n%1\n").arg(local).toUtf8() << false;
+    QTest::newRow("a generated segment") << QByteArray(
+        "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nav://lavfi:sine\n")
                                          << false;
 }
 
@@ -405,7 +459,8 @@ void MpvStreamPlayerTest::hlsPointingElsewherePlaysNothing()
     QFETCH(QByteArray, playlist);
     QFETCH(bool, plays);
     ScriptedServer lists;
-    lists.answer("/live.m3u8", 200, "application/vnd.apple.mpegurl", playlist.replace("%1", m_server->baseUrl().toUtf8()));
+    lists.answer(
+        "/live.m3u8", 200, "application/vnd.apple.mpegurl", playlist.replace("%1", m_server->baseUrl().toUtf8()));
     const QString failure = failureOf(m_player->setSource(lists.baseUrl() + "/live.m3u8"));
     if (plays) {
         QCOMPARE(failure, QString());

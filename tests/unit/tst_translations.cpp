@@ -58,15 +58,18 @@ void TranslationsTest::anInstalledTranslationSpeaksAndLaysOut_data()
     QTest::addColumn<QString>("oneVote");
     QTest::addColumn<Qt::LayoutDirection>("direction");
 
-    QTest::newRow("English") << QStringList{"en-US"} << "Network error: %1" << "2 stations" << "1 vote"
-                             << Qt::LeftToRight;
-    QTest::newRow("German") << QStringList{"de-DE"} << "Netzwerkfehler: %1" << "2 Sender" << "1 Stimme"
-                            << Qt::LeftToRight;
+    QTest::newRow("English") << QStringList{"en-US"} << "Network error: %1"
+                             << "2 stations"
+                             << "1 vote" << Qt::LeftToRight;
+    QTest::newRow("German") << QStringList{"de-DE"} << "Netzwerkfehler: %1"
+                            << "2 Sender"
+                            << "1 Stimme" << Qt::LeftToRight;
     QTest::newRow("Arabic") << QStringList{"ar-EG"} << QString::fromUtf8("خطأ في الشبكة: %1")
                             << QString::fromUtf8("محطتان") << QString::fromUtf8("صوت واحد") << Qt::RightToLeft;
     // A language the app does not have falls back to English, plurals too.
-    QTest::newRow("French") << QStringList{"fr-FR"} << "Network error: %1" << "2 stations" << "1 vote"
-                            << Qt::LeftToRight;
+    QTest::newRow("French") << QStringList{"fr-FR"} << "Network error: %1"
+                            << "2 stations"
+                            << "1 vote" << Qt::LeftToRight;
 }
 
 void TranslationsTest::anInstalledTranslationSpeaksAndLaysOut()
