@@ -1,8 +1,8 @@
 // The references for the app's own costs, in the same style and renderer as
 // the app:
 //   minimal_window         the smallest Qt Quick window (start-up, memory);
-//   minimal_window list    a plain ListView of 300 rows of 72 px in the
-//                          app's window size (scrolling by wheel).
+//   minimal_window list [N]  a plain ListView of N rows (300) of 72 px in
+//                          the app's window size (scrolling by wheel).
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -13,7 +13,8 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
     if (QCoreApplication::arguments().value(1) == QLatin1String("list")) {
-        engine.loadData(R"(
+        const int rows = qMax(1, QCoreApplication::arguments().value(2, QStringLiteral("300")).toInt());
+        engine.loadData(QByteArray(R"(
 import QtQuick
 import QtQuick.Controls
 ApplicationWindow {
@@ -24,7 +25,7 @@ ApplicationWindow {
     color: "#121212"
     ListView {
         anchors.fill: parent
-        model: 300
+        model: )") + QByteArray::number(rows) + QByteArray(R"(
         delegate: Rectangle {
             required property int index
             width: ListView.view.width
@@ -34,7 +35,7 @@ ApplicationWindow {
         }
     }
 }
-)");
+)"));
     } else {
         engine.loadData(R"(
 import QtQuick

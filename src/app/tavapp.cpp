@@ -2,6 +2,7 @@
 #include "applog.h"
 
 #include "desktop/appidentity.h"
+#include "desktop/freememory.h"
 #include "desktop/keepawake.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
@@ -13,9 +14,9 @@
 #include "ui/appbridge.h"
 #include "ui/stationimageprovider.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-#include <QApplication>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -25,6 +26,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <QCoro/QCoroQml>
 #include <QCoro/QCoroSignal>
@@ -120,9 +122,8 @@ int run(int argc, char *argv[])
             windows->showBalloon(title, text, picture);
         }),
         [windows] { return windows->isWindowActive(); },
-        [images = QPointer(images), config](RadioStation station) {
-            return stationPicture(images, config, std::move(station));
-        },
+        [images = QPointer(images), config](
+            RadioStation station) { return stationPicture(images, config, std::move(station)); },
         &app);
     windows->exitCleanup = [media, keepAwake]() -> QCoro::Task<> {
         qCInfo(lcApp).noquote() << QStringLiteral("[Main] Running exit cleanup...");
@@ -156,6 +157,20 @@ int run(int argc, char *argv[])
     // would hold the loader lock while Qt opens its own plug-ins.
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         windows->attachWindow(window);
+        // Hidden in the tray, the window lets go of its graphics and its
+        // scene, and the memory they held goes back to the system once the
+        // render thread has given it up; they are made again on show.
+        window->setPersistentGraphics(false);
+        window->setPersistentSceneGraph(false);
+        QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+            if (visible)
+                return;
+            window->releaseResources();
+            QTimer::singleShot(1000, window, [window] {
+                if (!window->isVisible())
+                    giveBackFreedMemory();
+            });
+        });
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app, &MpvStreamPlayer::preloadLibrary, Qt::SingleShotConnection);
     }

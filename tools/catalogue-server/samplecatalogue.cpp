@@ -12,16 +12,52 @@ namespace {
 
 // Invented place-like names; several need the slug's letter rules.
 const char *const BaseNames[] = {
-    "Čakovec", "Đurđevac", "Šibenik Val", "Žuta Kuća", "Ćićarija", "Kruševac", "Zagorje", "Dalmacija",
-    "Jadran", "Posavina", "Podravina", "Slavonija", "Istra", "Kvarner", "Lika", "Međimurje",
-    "Sunčani Sat", "Noćna Straža", "Grüne Welle", "Nordlicht", "Costa Azul", "Aurora", "Meridian", "Lighthouse",
-    "Радио Сунце", "Морава", "Ραδιόφωνο Ήλιος", "ラジオ海", "راديو النور", "Río Verde", "Żółw", "Łąka",
-    "Blue Harbour", "Night Owl", "Copper Kettle", "Paper Moon", "Silver Lining", "Tidewater", "Old Mill", "Red Fox",
+    "Čakovec",
+    "Đurđevac",
+    "Šibenik Val",
+    "Žuta Kuća",
+    "Ćićarija",
+    "Kruševac",
+    "Zagorje",
+    "Dalmacija",
+    "Jadran",
+    "Posavina",
+    "Podravina",
+    "Slavonija",
+    "Istra",
+    "Kvarner",
+    "Lika",
+    "Međimurje",
+    "Sunčani Sat",
+    "Noćna Straža",
+    "Grüne Welle",
+    "Nordlicht",
+    "Costa Azul",
+    "Aurora",
+    "Meridian",
+    "Lighthouse",
+    "Радио Сунце",
+    "Морава",
+    "Ραδιόφωνο Ήλιος",
+    "ラジオ海",
+    "راديو النور",
+    "Río Verde",
+    "Żółw",
+    "Łąka",
+    "Blue Harbour",
+    "Night Owl",
+    "Copper Kettle",
+    "Paper Moon",
+    "Silver Lining",
+    "Tidewater",
+    "Old Mill",
+    "Red Fox",
 };
 
 const char *const Suffixes[] = {"FM", "101,5 FM", "Radio", "Classic", "Jazz", "Nights", "Live"};
 
-const char *const Genres[] = {"pop", "rock", "jazz", "classical", "news", "folk", "electronic", "talk", "blues", "ambient"};
+const char *const Genres[]
+    = {"pop", "rock", "jazz", "classical", "news", "folk", "electronic", "talk", "blues", "ambient"};
 
 const struct
 {
@@ -29,10 +65,17 @@ const struct
     const char *code;
     const char *language;
 } Countries[] = {
-    {"Croatia", "HR", "croatian"}, {"Serbia", "RS", "serbian"},   {"Slovenia", "SI", "slovenian"},
-    {"Germany", "DE", "german"},   {"Japan", "JP", "japanese"},   {"Greece", "GR", "greek"},
-    {"Egypt", "EG", "arabic"},     {"Spain", "ES", "spanish"},    {"Poland", "PL", "polish"},
-    {"Canada", "CA", "english"},   {"Bosnia and Herzegovina", "BA", "bosnian"},
+    {"Croatia", "HR", "croatian"},
+    {"Serbia", "RS", "serbian"},
+    {"Slovenia", "SI", "slovenian"},
+    {"Germany", "DE", "german"},
+    {"Japan", "JP", "japanese"},
+    {"Greece", "GR", "greek"},
+    {"Egypt", "EG", "arabic"},
+    {"Spain", "ES", "spanish"},
+    {"Poland", "PL", "polish"},
+    {"Canada", "CA", "english"},
+    {"Bosnia and Herzegovina", "BA", "bosnian"},
 };
 
 const struct
@@ -40,10 +83,18 @@ const struct
     const char *artist;
     const char *title;
 } Tracks[] = {
-    {"Mila Horvat", "Summer on the Quay"}, {"The Lanterns", "Paper Boats"},   {"Ivo Kralj", "Đurđica"},
-    {"Nora Šimić", "Večer na moru"},       {"Blue Atlas", "Northbound"},       {"Kestrel", "Glass Fields"},
-    {"Ana Perić", "Kiša"},                 {"Orchestra Nova", "Serenade No. 3"}, {"Dario Žic", "Ulice"},
-    {"Hoshi", "海の歌"},                    {"Marta & The Tides", "Low Sun"},    {"Velvet Ember", "Static Hearts"},
+    {"Mila Horvat", "Summer on the Quay"},
+    {"The Lanterns", "Paper Boats"},
+    {"Ivo Kralj", "Đurđica"},
+    {"Nora Šimić", "Večer na moru"},
+    {"Blue Atlas", "Northbound"},
+    {"Kestrel", "Glass Fields"},
+    {"Ana Perić", "Kiša"},
+    {"Orchestra Nova", "Serenade No. 3"},
+    {"Dario Žic", "Ulice"},
+    {"Hoshi", "海の歌"},
+    {"Marta & The Tides", "Low Sun"},
+    {"Velvet Ember", "Static Hearts"},
 };
 
 const char *const TagShapes[] = {"%1, %2", "%1", " %1 , %2,, ", "%1,%2,%3", "%1, ", ""};
@@ -72,17 +123,20 @@ QStringList SampleStation::tagList() const
     return result;
 }
 
-SampleCatalogue::SampleCatalogue()
+SampleCatalogue::SampleCatalogue(int count)
 {
     const int baseCount = int(std::size(BaseNames));
     const int suffixCount = int(std::size(Suffixes));
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         const quint32 r = mix(quint64(i) + 1);
         SampleStation s;
         s.id = 1000 + i;
         const QString base = QString::fromUtf8(BaseNames[i % baseCount]);
         s.name = i < baseCount ? QStringLiteral("Radio ") + base
                                : base + QLatin1Char(' ') + QString::fromUtf8(Suffixes[(i / baseCount) % suffixCount]);
+        // Past every pairing of a name and a suffix, a number keeps names apart.
+        if (i >= baseCount * (suffixCount + 1))
+            s.name = *s.name + QStringLiteral(" %1").arg(i / (baseCount * (suffixCount + 1)) + 1);
         s.stream = SampleStation::Stream(r % 5 == 0 ? 0 : 1);
         if (i % 37 == 5)
             s.stream = SampleStation::Stream::Pls;
@@ -92,9 +146,14 @@ SampleCatalogue::SampleCatalogue()
             s.stream = SampleStation::Stream::Offline;
         s.audioBitrate = (r >> 3) % 4 == 0 ? 64 : 128;
         switch ((r >> 5) % 8) {
-        case 0: s.bitrate = std::nullopt; break;
-        case 1: s.bitrate = 0; break;
-        default: s.bitrate = s.audioBitrate;
+        case 0:
+            s.bitrate = std::nullopt;
+            break;
+        case 1:
+            s.bitrate = 0;
+            break;
+        default:
+            s.bitrate = s.audioBitrate;
         }
         if ((r >> 8) % 10 != 0) {
             const auto &c = Countries[(r >> 12) % std::size(Countries)];
@@ -106,9 +165,9 @@ SampleCatalogue::SampleCatalogue()
         if ((r >> 16) % 8 != 0) {
             const int g = int(std::size(Genres));
             s.tags = QString::fromLatin1(TagShapes[(r >> 19) % std::size(TagShapes)])
-                             .replace(QLatin1String("%1"), QLatin1String(Genres[(r >> 22) % g]))
-                             .replace(QLatin1String("%2"), QLatin1String(Genres[(r >> 25) % g]))
-                             .replace(QLatin1String("%3"), QLatin1String(Genres[(r >> 28) % g]));
+                         .replace(QLatin1String("%1"), QLatin1String(Genres[(r >> 22) % g]))
+                         .replace(QLatin1String("%2"), QLatin1String(Genres[(r >> 25) % g]))
+                         .replace(QLatin1String("%3"), QLatin1String(Genres[(r >> 28) % g]));
         }
         if ((r >> 11) % 3 == 0)
             s.description = QStringLiteral("Invented station for development and tests.");
@@ -126,7 +185,8 @@ SampleCatalogue::SampleCatalogue()
     m_stations[21].name = QStringLiteral("<b>Bold</b> & <img src=x> Radio");
     m_stations[34].name = QStringLiteral("!!!");
     m_stations[55].name = QString(60, u'a');
-    m_stations[89].name = QStringLiteral("A very long station name that goes on and on so that rows must elide it gracefully");
+    m_stations[89].name
+        = QStringLiteral("A very long station name that goes on and on so that rows must elide it gracefully");
     // One station of each other format real stations use.
     m_stations[6].stream = SampleStation::Stream::Hls;
     m_stations[6].name = QStringLiteral("Radio HLS Live");
@@ -161,13 +221,13 @@ QList<const SampleStation *> SampleCatalogue::query(const CatalogueQuery &q, int
         matches.append(&s);
     }
     if (q.sort == QLatin1String("clickcount"))
-        std::stable_sort(matches.begin(), matches.end(), [](auto *a, auto *b) { return a->clickcount > b->clickcount; });
+        std::stable_sort(
+            matches.begin(), matches.end(), [](auto *a, auto *b) { return a->clickcount > b->clickcount; });
     else if (q.sort == QLatin1String("votes"))
         std::stable_sort(matches.begin(), matches.end(), [](auto *a, auto *b) { return a->votes > b->votes; });
     else if (q.sort == QLatin1String("name"))
-        std::stable_sort(matches.begin(), matches.end(), [](auto *a, auto *b) {
-            return a->displayName().compare(b->displayName(), Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(matches.begin(), matches.end(),
+            [](auto *a, auto *b) { return a->displayName().compare(b->displayName(), Qt::CaseInsensitive) < 0; });
     if (total)
         *total = int(matches.size());
     const int limit = std::clamp(q.limit, 1, 100);
@@ -212,7 +272,8 @@ QJsonObject SampleCatalogue::toJson(const SampleStation &s, const QString &baseU
         break;
     }
     if (s.hasIcon)
-        o.insert(QStringLiteral("favicon"), QStringLiteral("https://stations.example/icons/") + id + QStringLiteral(".png"));
+        o.insert(
+            QStringLiteral("favicon"), QStringLiteral("https://stations.example/icons/") + id + QStringLiteral(".png"));
     else if (s.id % 2 == 0)
         o.insert(QStringLiteral("favicon"), QString());
     o.insert(QStringLiteral("country"), orNull(s.country));
@@ -228,7 +289,8 @@ QJsonObject SampleCatalogue::toJson(const SampleStation &s, const QString &baseU
         o.insert(QStringLiteral("bitrate"), *s.bitrate);
     o.insert(QStringLiteral("codec"), QStringLiteral("MP3"));
     o.insert(QStringLiteral("hls"), s.id % 3 == 0 ? QJsonValue(0) : QJsonValue(false));
-    o.insert(QStringLiteral("lastcheckok"), s.id % 2 == 0 ? QJsonValue(s.lastcheckok ? 1 : 0) : QJsonValue(s.lastcheckok));
+    o.insert(
+        QStringLiteral("lastcheckok"), s.id % 2 == 0 ? QJsonValue(s.lastcheckok ? 1 : 0) : QJsonValue(s.lastcheckok));
     o.insert(QStringLiteral("stream_type"), QStringLiteral("icecast"));
     o.insert(QStringLiteral("votes"), s.votes);
     o.insert(QStringLiteral("clickcount"), s.clickcount);
@@ -292,8 +354,8 @@ QString SampleCatalogue::streamTitle(const SampleStation &s, const QDateTime &no
     return QString::fromUtf8(Tracks[track].artist) + QStringLiteral(" - ") + QString::fromUtf8(Tracks[track].title);
 }
 
-std::optional<QJsonObject> SampleCatalogue::nowPlaying(const SampleStation &s, const QDateTime &now,
-                                                       const QString &baseUrl) const
+std::optional<QJsonObject> SampleCatalogue::nowPlaying(
+    const SampleStation &s, const QDateTime &now, const QString &baseUrl) const
 {
     if (s.nowPlayingKind == 5)
         return std::nullopt;
@@ -311,13 +373,18 @@ std::optional<QJsonObject> SampleCatalogue::nowPlaying(const SampleStation &s, c
     o.insert(QStringLiteral("album"), QStringLiteral("Live at the Studio"));
     const QString path = QStringLiteral("/api/radio/artwork/%1.png").arg(track);
     switch (s.nowPlayingKind) {
-    case 0: o.insert(QStringLiteral("artwork"), baseUrl + path); break;
-    case 1: o.insert(QStringLiteral("artwork"), path); break;
+    case 0:
+        o.insert(QStringLiteral("artwork"), baseUrl + path);
+        break;
+    case 1:
+        o.insert(QStringLiteral("artwork"), path);
+        break;
     case 2:
         o.insert(QStringLiteral("artwork"),
-                 QStringLiteral("data:image/png;base64,") + QString::fromLatin1(artworkPng(track).toBase64()));
+            QStringLiteral("data:image/png;base64,") + QString::fromLatin1(artworkPng(track).toBase64()));
         break;
-    default: break;
+    default:
+        break;
     }
     return o;
 }

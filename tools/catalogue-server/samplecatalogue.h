@@ -50,7 +50,9 @@ struct CatalogueQuery
 class SampleCatalogue
 {
 public:
-    SampleCatalogue();
+    // The catalogue the server has always served: 300 stations.
+    static constexpr int DefaultCount = 300;
+    explicit SampleCatalogue(int count = DefaultCount);
 
     [[nodiscard]] const QList<SampleStation> &stations() const { return m_stations; }
     [[nodiscard]] const SampleStation *find(qint64 id) const;
