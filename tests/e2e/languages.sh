@@ -41,7 +41,7 @@ for language in de ar en_XA; do
   eventually atspi whole "^page tab \"$settings" || fail "the Settings tab is not \"$settings\" in $language"
   picture home
   if [ "$language" = ar ]; then
-    atspi before '^push button "البحث عن محطات"' '^page tab "المحطات"' \
+    eventually atspi before '^push button "البحث عن محطات"' '^page tab "المحطات"' \
       || fail "the search button is not on the left in Arabic"
   fi
 
@@ -60,7 +60,7 @@ for language in de ar en_XA; do
   sleep 0.8
   picture player
   if [ "$language" = ar ]; then
-    atspi before '^push button "إيقاف مؤقت"' '^push button "إيقاف"$' \
+    eventually atspi before '^push button "إيقاف مؤقت"' '^push button "إيقاف"$' \
       || fail "the player's controls do not run right to left in Arabic"
   fi
   focus_on "^push button \"$history"
