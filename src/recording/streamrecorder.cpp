@@ -18,8 +18,6 @@ namespace {
 
 const LogTag logLine(lcRecording, "StreamRecorder");
 
-// The free space is asked again after this much is written.
-constexpr qint64 SpaceCheckEvery = 1024 * 1024;
 // A stream that sends nothing for this long is taken for dropped.
 constexpr int StallTimeoutMs = 20'000;
 constexpr int MaxRedirects = 5;
@@ -137,6 +135,9 @@ void StreamRecorder::connectStream()
 {
     QNetworkRequest request(m_url);
     request.setRawHeader("Icy-MetaData", "1");
+    // An endless stream holds its connection to the end: none is kept for
+    // another request, so the next one after a drop opens afresh.
+    request.setRawHeader("Connection", "close");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setTransferTimeout(StallTimeoutMs);
@@ -216,20 +217,19 @@ void StreamRecorder::onFinished()
     logLine(QStringLiteral("Stream dropped (%1); opening it again").arg(why));
     // The frame the drop cut short is kept where it was heard; the new
     // connection starts on a frame of its own.
-    drain();
+    if (m_songKnown && !m_awaitingTitle)
+        drain(true);
     if (!m_running)
         return;
-    if (m_songKnown && !m_awaitingTitle && !m_cutAt) {
-        const QByteArray rest = m_frames.takeAll();
-        if (!rest.isEmpty() && !writeOut(rest))
-            return;
-        m_front += rest.size();
-    }
     m_reconnected = m_songKnown;
     m_reconnectedAt = m_received;
     QTimer::singleShot(m_env.reconnectDelay, this, [this] {
-        if (m_running && !m_reply)
-            connectStream();
+        if (!m_running || m_reply)
+            return;
+        // No connection of the dropped one is taken up again: the next
+        // request opens afresh.
+        m_network->clearConnectionCache();
+        connectStream();
     });
 }
 
@@ -263,14 +263,11 @@ void StreamRecorder::settleAwaited()
         // The song under way at the start: what was held is its audio.
         m_song = shown;
         m_songKnown = true;
-    } else if (m_reconnected && shown != (m_cutAt ? m_nextSong : m_song)) {
+    } else if (m_reconnected && shown != lastSong()) {
         // Another song after the drop: the one before ended unheard, the
         // new one began unheard.
-        if (!m_cutAt)
-            m_cutAt = m_reconnectedAt;
-        m_nextSong = shown;
-        m_endMissed = true;
-        m_nextStartMissed = true;
+        const qint64 at = m_cuts.isEmpty() ? m_reconnectedAt : qMax(m_reconnectedAt, m_cuts.last().at);
+        m_cuts.append({at, shown, true, true});
     }
     m_reconnected = false;
 }
@@ -289,32 +286,29 @@ void StreamRecorder::followTitle()
     if (!m_running || !m_songKnown)
         return;
     const Song shown = shownSong();
-    if (m_cutAt) {
-        // Two changes before the first reached a frame: the later one wins.
-        m_nextSong = shown;
-        return;
-    }
-    if (shown == m_song)
+    if (shown == lastSong())
         return;
     logLine(QStringLiteral("Next song: ") + LogText::brief(shown.artist + QStringLiteral(" - ") + shown.title));
-    m_cutAt = m_received;
-    m_nextSong = shown;
-    m_nextStartMissed = m_paused;
+    // A song whose start comes while paused is not heard from its start.
+    m_cuts.append({m_received, shown, m_paused, false});
 }
 
-void StreamRecorder::drain()
+void StreamRecorder::drain(bool flush)
 {
     while (m_running && m_songKnown && !m_awaitingTitle) {
         const bool whole = m_frames.format() != AudioFrames::Format::Other;
+        const std::optional<qint64> cutAt = m_cuts.isEmpty() ? std::nullopt : std::optional(m_cuts.first().at);
         qsizetype take = 0;
         for (;;) {
-            if (m_cutAt && m_front + take >= *m_cutAt)
+            if (cutAt && m_front + take >= *cutAt)
                 break;
             qsizetype unit = m_frames.nextUnit(take);
+            if (unit == 0 && flush)
+                unit = m_frames.held().size() - take;
             if (unit == 0)
                 break;
-            if (!whole && m_cutAt)
-                unit = qMin(unit, *m_cutAt - (m_front + take));
+            if (!whole && cutAt)
+                unit = qMin(unit, *cutAt - (m_front + take));
             take += unit;
         }
         if (take > 0) {
@@ -323,13 +317,12 @@ void StreamRecorder::drain()
             m_frames.consume(take);
             m_front += take;
         }
-        if (!m_cutAt || m_front < *m_cutAt)
+        if (!cutAt || m_front < *cutAt)
             return;
-        finishSong(m_endMissed || m_songHasGap);
-        m_song = m_nextSong;
-        m_songStartMissed = m_nextStartMissed;
-        m_endMissed = false;
-        m_cutAt.reset();
+        const Cut cut = m_cuts.takeFirst();
+        finishSong(cut.endMissed || m_songHasGap);
+        m_song = cut.song;
+        m_songStartMissed = cut.startMissed;
     }
 }
 
@@ -343,10 +336,16 @@ bool StreamRecorder::writeOut(QByteArrayView bytes)
             m_songStartMissed = true;
         return true;
     }
-    if (!m_file && !openSong())
-        return false;
+    if (!m_file) {
+        if (!openSong())
+            return false;
+        if (m_paused) {
+            m_songHasGap = true; // paused by a listener of fileStarted
+            return true;
+        }
+    }
     m_sinceSpaceCheck += bytes.size();
-    if (m_sinceSpaceCheck >= SpaceCheckEvery) {
+    if (m_sinceSpaceCheck >= m_env.spaceCheckEvery) {
         m_sinceSpaceCheck = 0;
         const qint64 free = m_env.freeBytes(m_folder);
         if (free >= 0 && free - bytes.size() < MinFreeBytes) {

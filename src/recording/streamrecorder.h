@@ -30,6 +30,8 @@ struct RecordingEnvironment
     std::chrono::milliseconds reconnectDelay{2000};
     // Tries in a row without audio before the recording gives up.
     int reconnectAttempts = 5;
+    // The free space is asked again after this many bytes are written.
+    qint64 spaceCheckEvery = 1024 * 1024;
 };
 
 // Records a station's stream into one file per song, byte for byte as the
@@ -119,8 +121,9 @@ private:
     // The connection's first title came: which song the held audio is.
     void settleAwaited();
     [[nodiscard]] Song shownSong() const;
-    // Writes every whole unit held, changing file at the cut.
-    void drain();
+    // Writes every whole unit held, changing file at each cut; with
+    // `flush`, the cut-short rest as well.
+    void drain(bool flush = false);
     bool writeOut(QByteArrayView bytes);
     bool openSong();
     void finishSong(bool partial);
@@ -161,10 +164,17 @@ private:
     std::unique_ptr<SongFile> m_file;
     bool m_songStartMissed = true;
     bool m_songHasGap = false;
-    std::optional<qint64> m_cutAt;
-    Song m_nextSong;
-    bool m_nextStartMissed = false;
-    bool m_endMissed = false;
+    // The changes of song heard and not yet reached by the frames written:
+    // where, to what, and whether either side of it went unheard.
+    struct Cut
+    {
+        qint64 at = 0;
+        Song song;
+        bool startMissed = false;
+        bool endMissed = false;
+    };
+    QList<Cut> m_cuts;
+    [[nodiscard]] const Song &lastSong() const { return m_cuts.isEmpty() ? m_song : m_cuts.last().song; }
     qint64 m_sinceSpaceCheck = 0;
     QStringList m_files;
 };
