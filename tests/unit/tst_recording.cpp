@@ -1,3 +1,5 @@
+#include "app/providerscope.h"
+#include "fakeplayer.h"
 #include "icyserver.h"
 #include "recording/audioframes.h"
 #include "recording/icydemuxer.h"
@@ -176,6 +178,8 @@ private Q_SLOTS:
     void aRecordingEndsAfterThreeHours();
     void aPauseWritesNothing();
     void aStreamWithoutTitlesIsNamedAfterTheStation();
+    void theRecordingEndsWithItsStation_data();
+    void theRecordingEndsWithItsStation();
 
 private:
     Outcome record(const QUrl &url, std::function<void(StreamRecorder &, const QString &)> onFileStarted = {});
@@ -569,6 +573,73 @@ void RecordingTest::aStreamWithoutTitlesIsNamedAfterTheStation()
     const auto [tag, audio] = splitTag(readAll(outcome.files[0]));
     QVERIFY(tag.isEmpty());
     QVERIFY(audio == served.audio);
+}
+
+void RecordingTest::theRecordingEndsWithItsStation_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("asked") << "asked" << "Recording stopped";
+    QTest::newRow("another station") << "switch" << "Recording stopped: another station was chosen";
+    QTest::newRow("the player stopped") << "stop" << "Recording stopped with the player";
+    QTest::newRow("the sleep timer") << "sleep" << "Recording stopped: the sleep timer ended";
+}
+
+// The real player controller, sleep timer and recorder through the
+// composition root, the station's stream from a live loopback server.
+void RecordingTest::theRecordingEndsWithItsStation()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, notice);
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 6 * interval);
+    IcyServer server({{"audio/mpeg", interval, IcyServer::interleave(served.audio, interval, {{1, "A - One"}}), true}});
+    FakePlayer *player = nullptr;
+    ProviderScope scope(ApiConfig("http://127.0.0.1:9"),
+        {.preferencesPath = m_dir->filePath("preferences.json"),
+            .sleepTimings = {.minute = std::chrono::milliseconds(1), .fade = std::chrono::milliseconds(1)},
+            .makePlayer = playingFakePlayers(player),
+            .recordingEnvironment = m_env});
+    QCoro::waitFor(scope.settingsServiceProvider.read()->set("recordingsFolder", m_folder));
+    PlayerNotifier *notifier = scope.playerProvider.read();
+    Recorder *recorder = scope.recorderProvider.read();
+    QCOMPARE(recorder->folder(), m_folder);
+    QSignalSpy notices(recorder, &Recorder::notice);
+
+    recorder->start(); // nothing plays yet
+    QVERIFY(!recorder->recording());
+    QCOMPARE(notices.takeFirst().at(0).toString(), QStringLiteral("Play a station to record it"));
+
+    RadioStation station; // one of the listener's own: the server is never asked
+    station.stationId = -5;
+    station.stationName = "Own FM";
+    station.url = server.url().toString();
+    QCoro::waitFor(notifier->play(station));
+    QTRY_COMPARE(notifier->state().playbackState, PlaybackState::playing);
+    recorder->toggle();
+    QVERIFY(recorder->recording());
+    QSignalSpy songs(recorder->current(), &StreamRecorder::fileStarted);
+    QVERIFY(songs.wait(10'000));
+    QCOMPARE(recorder->songFile(), QStringLiteral("A - One (partial).mp3"));
+    notices.clear();
+
+    if (how == QLatin1String("asked")) {
+        recorder->toggle();
+    } else if (how == QLatin1String("switch")) {
+        RadioStation other = station;
+        other.stationId = -6;
+        QCoro::waitFor(notifier->play(other));
+    } else if (how == QLatin1String("stop")) {
+        QCoro::waitFor(notifier->stop());
+    } else {
+        QSignalSpy finished(scope.sleepTimerProvider.read(), &SleepTimer::finished);
+        scope.sleepTimerProvider.read()->start(1);
+        QVERIFY(finished.wait(10'000));
+    }
+    QTRY_VERIFY(!recorder->recording());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().at(0).toString(), notice);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{"A - One (partial).mp3"});
 }
 
 QTEST_GUILESS_MAIN(RecordingTest)
