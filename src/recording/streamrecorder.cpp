@@ -155,7 +155,9 @@ void StreamRecorder::onHeaders()
         return; // a redirect is followed; a refusal ends in onFinished
     const QString type = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
     const QString mime = type.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    if (!mime.startsWith(QLatin1String("audio/")) && mime != QLatin1String("application/ogg")) {
+    // A playlist (audio/x-mpegurl, audio/x-scpls) names streams; it is none.
+    const bool playlist = mime.contains(QLatin1String("mpegurl")) || mime.contains(QLatin1String("scpls"));
+    if (playlist || (!mime.startsWith(QLatin1String("audio/")) && mime != QLatin1String("application/ogg"))) {
         end(End::StreamFailed, tr("not an audio stream: %1").arg(LogText::brief(mime)));
         return;
     }

@@ -178,6 +178,8 @@ private Q_SLOTS:
     void aRecordingEndsAfterThreeHours();
     void aPauseWritesNothing();
     void aStreamWithoutTitlesIsNamedAfterTheStation();
+    void onlyAudioIsRecorded_data();
+    void onlyAudioIsRecorded();
     void theRecordingEndsWithItsStation_data();
     void theRecordingEndsWithItsStation();
 
@@ -573,6 +575,25 @@ void RecordingTest::aStreamWithoutTitlesIsNamedAfterTheStation()
     const auto [tag, audio] = splitTag(readAll(outcome.files[0]));
     QVERIFY(tag.isEmpty());
     QVERIFY(audio == served.audio);
+}
+
+void RecordingTest::onlyAudioIsRecorded_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::newRow("a web page") << QByteArray("text/html; charset=utf-8");
+    QTest::newRow("an M3U playlist") << QByteArray("audio/x-mpegurl");
+    QTest::newRow("a PLS playlist") << QByteArray("audio/x-scpls");
+}
+
+void RecordingTest::onlyAudioIsRecorded()
+{
+    QFETCH(QByteArray, contentType);
+    IcyServer server({{contentType, 0, "http://127.0.0.1:9/stream.mp3\n"}});
+    const Outcome outcome = record(server.url());
+    QCOMPARE(outcome.end, StreamRecorder::End::StreamFailed);
+    QVERIFY2(outcome.message.contains(QStringLiteral("not an audio stream")), qPrintable(outcome.message));
+    QVERIFY(outcome.files.isEmpty());
+    QVERIFY(QDir(m_folder).isEmpty());
 }
 
 void RecordingTest::theRecordingEndsWithItsStation_data()
