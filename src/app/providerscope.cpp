@@ -177,8 +177,8 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
                     [this, player] {
                         // A recording ends with the sound, saying why.
                         if (recorderProvider.exists()) {
-                            recorderProvider.read()->stopSaying(QCoreApplication::translate(
-                                "Recorder", "Recording stopped: the sleep timer ended"));
+                            recorderProvider.read()->stopSaying(
+                                QCoreApplication::translate("Recorder", "Recording stopped: the sleep timer ended"));
                         }
                         player->stop();
                     }},
@@ -193,9 +193,8 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         SettingsService *settings = settingsServiceProvider.read();
         auto recorder = std::make_unique<Recorder>(playerProvider.read(), metadataServiceProvider.read(),
             Recorder::Options{.chosenFolder = [settings] { return settings->settings().recordingsFolder; },
-                .keepFolder = [settings](const QString &folder) {
-                    settings->set(QStringLiteral("recordingsFolder"), folder);
-                },
+                .keepFolder
+                = [settings](const QString &folder) { settings->set(QStringLiteral("recordingsFolder"), folder); },
                 .environment = m_options.recordingEnvironment});
         QObject::connect(settings, &SettingsService::settingsChanged, recorder.get(),
             [r = recorder.get()] { r->settingsChanged(); });

@@ -99,12 +99,14 @@ qsizetype oggLength(QByteArrayView bytes)
 AudioFrames::Format AudioFrames::formatFor(const QString &contentType)
 {
     const QString type = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    if (type == QLatin1String("audio/mpeg") || type == QLatin1String("audio/mp3") || type == QLatin1String("audio/mpeg3"))
+    if (type == QLatin1String("audio/mpeg") || type == QLatin1String("audio/mp3")
+        || type == QLatin1String("audio/mpeg3"))
         return Format::Mp3;
-    if (type == QLatin1String("audio/aac") || type == QLatin1String("audio/aacp") || type == QLatin1String("audio/x-aac"))
+    if (type == QLatin1String("audio/aac") || type == QLatin1String("audio/aacp")
+        || type == QLatin1String("audio/x-aac"))
         return Format::Adts;
-    if (type == QLatin1String("application/ogg") || type == QLatin1String("audio/ogg") || type == QLatin1String("audio/opus")
-        || type == QLatin1String("audio/x-ogg"))
+    if (type == QLatin1String("application/ogg") || type == QLatin1String("audio/ogg")
+        || type == QLatin1String("audio/opus") || type == QLatin1String("audio/x-ogg"))
         return Format::Ogg;
     return Format::Other;
 }

@@ -265,10 +265,11 @@ void RecordingTest::metadataIsTakenOutOfTheAudio()
     QStringList titles;
     IcyDemuxer demuxer(1000,
         {.audio = [&](QByteArrayView bytes) { heard += bytes.toByteArray(); },
-            .metadata = [&](std::optional<QString> title) {
-                if (title)
-                    titles << *title;
-            }});
+            .metadata =
+                [&](std::optional<QString> title) {
+                    if (title)
+                        titles << *title;
+                }});
     for (qsizetype at = 0; at < body.size(); at += 77)
         demuxer.feed(QByteArrayView(body).sliced(at, qMin<qsizetype>(77, body.size() - at)));
     QCOMPARE(heard, audio);
@@ -286,26 +287,36 @@ void RecordingTest::namesAreSafeOnEverySystem_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "Artist - Title" << "Artist - Title";
-    QTest::newRow("forbidden characters") << "a/b\\c:d*e?f\"g<h>i|j" << "a_b_c_d_e_f_g_h_i_j";
-    QTest::newRow("a path") << "../../etc/passwd" << "_.._etc_passwd";
+    QTest::newRow("plain") << "Artist - Title"
+                           << "Artist - Title";
+    QTest::newRow("forbidden characters") << "a/b\\c:d*e?f\"g<h>i|j"
+                                          << "a_b_c_d_e_f_g_h_i_j";
+    QTest::newRow("a path") << "../../etc/passwd"
+                            << "_.._etc_passwd";
     QTest::newRow("control characters") << QString("Tab\there\nnew\x01line\x7F!") << "Tab here new line !";
     QTest::newRow("invisible format characters") << QString::fromUtf8("evil\u202Egnp.exe") << "evil gnp.exe";
-    QTest::newRow("trailing dots and spaces") << "Song. . " << "Song";
-    QTest::newRow("leading dots") << "..hidden" << "hidden";
-    QTest::newRow("dots alone") << ".." << "Recording";
-    QTest::newRow("nothing") << "" << "Recording";
-    QTest::newRow("device name") << "CON" << "_CON";
-    QTest::newRow("device name with extension") << "nul.txt" << "_nul.txt";
-    QTest::newRow("port") << "com1" << "_com1";
-    QTest::newRow("printer port") << "LPT9" << "_LPT9";
-    QTest::newRow("device name within a title") << "Con Funk Shun - Ffun" << "Con Funk Shun - Ffun";
+    QTest::newRow("trailing dots and spaces") << "Song. . "
+                                              << "Song";
+    QTest::newRow("leading dots") << "..hidden"
+                                  << "hidden";
+    QTest::newRow("dots alone") << ".."
+                                << "Recording";
+    QTest::newRow("nothing") << ""
+                             << "Recording";
+    QTest::newRow("device name") << "CON"
+                                 << "_CON";
+    QTest::newRow("device name with extension") << "nul.txt"
+                                                << "_nul.txt";
+    QTest::newRow("port") << "com1"
+                          << "_com1";
+    QTest::newRow("printer port") << "LPT9"
+                                  << "_LPT9";
+    QTest::newRow("device name within a title") << "Con Funk Shun - Ffun"
+                                                << "Con Funk Shun - Ffun";
     QTest::newRow("300 characters") << QString(300, 'a') << QString(SongFileName::MaxLength, 'a');
-    QTest::newRow("a cut that would split a pair")
-        << QString(SongFileName::MaxLength - 1, 'a') + QString::fromUtf8("\U0001F600") + "b"
-        << QString(SongFileName::MaxLength - 1, 'a');
-    QTest::newRow("long in bytes") << QString(150, QChar(0x017E))
-                                   << QString(SongFileName::MaxBytes / 2, QChar(0x017E));
+    QTest::newRow("a cut that would split a pair") << QString(SongFileName::MaxLength - 1, 'a')
+            + QString::fromUtf8("\U0001F600") + "b" << QString(SongFileName::MaxLength - 1, 'a');
+    QTest::newRow("long in bytes") << QString(150, QChar(0x017E)) << QString(SongFileName::MaxBytes / 2, QChar(0x017E));
 }
 
 void RecordingTest::namesAreSafeOnEverySystem()
@@ -369,8 +380,8 @@ void RecordingTest::eachSongGetsAFileOfTheServedFrames()
     // Three songs, announced at blocks 1, 4 and 7: the first under way at
     // the start, the last cut when the station goes away.
     const Served served = makeStream(contentType, 10 * interval + 123);
-    const QMap<int, QString> titles{{1, QStringLiteral("Artist One - First")}, {4, QStringLiteral("Artist Two - Second")},
-        {7, QStringLiteral("Artist Three - Third")}};
+    const QMap<int, QString> titles{{1, QStringLiteral("Artist One - First")},
+        {4, QStringLiteral("Artist Two - Second")}, {7, QStringLiteral("Artist Three - Third")}};
     IcyServer server({{contentType, interval, IcyServer::interleave(served.audio, interval, titles)}});
     const Outcome outcome = record(server.url());
     QVERIFY(server.requests().first().contains("Icy-MetaData: 1\r\n"));
@@ -384,7 +395,8 @@ void RecordingTest::eachSongGetsAFileOfTheServedFrames()
     QCOMPARE(outcome.files.size(), 3);
     const QList<QByteArray> expected{served.between(0, 4 * interval), served.between(4 * interval, 7 * interval),
         served.between(7 * interval, served.audio.size())};
-    const QList<QPair<QString, QString>> tags{{"Artist One", "First"}, {"Artist Two", "Second"}, {"Artist Three", "Third"}};
+    const QList<QPair<QString, QString>> tags{
+        {"Artist One", "First"}, {"Artist Two", "Second"}, {"Artist Three", "Third"}};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(QFileInfo(outcome.files[i]).fileName(), names[i]);
         const QByteArray file = readAll(outcome.files[i]);
@@ -403,7 +415,8 @@ void RecordingTest::aReconnectKeepsOrEndsTheSong_data()
 {
     QTest::addColumn<QString>("titleAfter");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("same song") << "Band - Long Song" << QStringList{"Band - Long Song (partial).mp3", "Band - Next (partial).mp3"};
+    QTest::newRow("same song") << "Band - Long Song"
+                               << QStringList{"Band - Long Song (partial).mp3", "Band - Next (partial).mp3"};
     QTest::newRow("another song") << "Band - Other"
                                   << QStringList{"Band - Long Song (partial).mp3", "Band - Other (partial).mp3",
                                          "Band - Next (partial).mp3"};
@@ -529,9 +542,8 @@ void RecordingTest::aRecordingEndsAfterThreeHours()
     IcyServer server({{"audio/mpeg", interval,
         IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
     const QDateTime start = m_now;
-    const Outcome outcome = record(server.url(), [&](StreamRecorder &, const QString &) {
-        m_now = start.addMSecs(elapsedMs);
-    });
+    const Outcome outcome
+        = record(server.url(), [&](StreamRecorder &, const QString &) { m_now = start.addMSecs(elapsedMs); });
     QCOMPARE(outcome.end, bounded ? StreamRecorder::End::TimeLimit : StreamRecorder::End::StreamFailed);
     if (bounded)
         QCOMPARE(outcome.message, QStringLiteral("Recording stopped after 3 hours"));
@@ -600,10 +612,14 @@ void RecordingTest::theRecordingEndsWithItsStation_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("asked") << "asked" << "Recording stopped";
-    QTest::newRow("another station") << "switch" << "Recording stopped: another station was chosen";
-    QTest::newRow("the player stopped") << "stop" << "Recording stopped with the player";
-    QTest::newRow("the sleep timer") << "sleep" << "Recording stopped: the sleep timer ended";
+    QTest::newRow("asked") << "asked"
+                           << "Recording stopped";
+    QTest::newRow("another station") << "switch"
+                                     << "Recording stopped: another station was chosen";
+    QTest::newRow("the player stopped") << "stop"
+                                        << "Recording stopped with the player";
+    QTest::newRow("the sleep timer") << "sleep"
+                                     << "Recording stopped: the sleep timer ended";
 }
 
 // The real player controller, sleep timer and recorder through the
