@@ -143,6 +143,8 @@ void StreamRecorder::connectStream()
     request.setTransferTimeout(StallTimeoutMs);
     m_demuxer.reset();
     m_gotAudio = false;
+    m_oggHeaders.clear();
+    m_oggHeadersDone = false;
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &StreamRecorder::onData);
     connect(m_reply, &QNetworkReply::finished, this, &StreamRecorder::onFinished);
@@ -311,6 +313,8 @@ void StreamRecorder::drain(bool flush)
                 break;
             if (!whole && cutAt)
                 unit = qMin(unit, *cutAt - (m_front + take));
+            if (m_frames.format() == AudioFrames::Format::Ogg && !m_oggHeadersDone)
+                noteOggPage(m_frames.held().sliced(take, unit));
             take += unit;
         }
         if (take > 0) {
@@ -326,6 +330,17 @@ void StreamRecorder::drain(bool flush)
         m_song = cut.song;
         m_songStartMissed = cut.startMissed;
     }
+}
+
+void StreamRecorder::noteOggPage(QByteArrayView page)
+{
+    const bool header = AudioFrames::oggPageLength(page) == page.size() && page.size() >= 14
+        && QByteArrayView(page).sliced(6, 8) == QByteArrayView("\0\0\0\0\0\0\0\0", 8);
+    if (!header || m_oggHeaders.size() + page.size() > AudioFrames::MaxFrame * 4) {
+        m_oggHeadersDone = true;
+        return;
+    }
+    m_oggHeaders.append(page);
 }
 
 bool StreamRecorder::writeOut(QByteArrayView bytes)
@@ -344,6 +359,14 @@ bool StreamRecorder::writeOut(QByteArrayView bytes)
         if (m_paused) {
             m_songHasGap = true; // paused by a listener of fileStarted
             return true;
+        }
+        // An Ogg file that does not begin where the stream does gets its
+        // header pages first.
+        const bool beginning = bytes.size() > 5 && bytes.startsWith("OggS") && (quint8(bytes[5]) & 0x02);
+        if (m_frames.format() == AudioFrames::Format::Ogg && !beginning && !m_oggHeaders.isEmpty()
+            && !m_file->write(m_oggHeaders)) {
+            end(End::WriteFailed, m_file->errorString());
+            return false;
         }
     }
     m_sinceSpaceCheck += bytes.size();

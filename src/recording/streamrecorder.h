@@ -43,7 +43,8 @@ struct RecordingEnvironment
 // gives the song titles at their place between the audio bytes; the file
 // changes at the first frame that starts at or after a change of title, so
 // every file holds whole frames exactly as served (MP3 and AAC/ADTS frames,
-// Ogg pages). When the title the app shows comes from the server's
+// Ogg pages; an Ogg file after the first begins with the stream's header
+// pages, whose comment header is kept as sent, not rewritten with the song). When the title the app shows comes from the server's
 // now-playing record instead, the app hands it over (setAppSong) and the
 // stream's own titles are not followed while it does.
 //
@@ -176,5 +177,11 @@ private:
     QList<Cut> m_cuts;
     [[nodiscard]] const Song &lastSong() const { return m_cuts.isEmpty() ? m_song : m_cuts.last().song; }
     qint64 m_sinceSpaceCheck = 0;
+    // An Ogg stream's header pages (those before the first with a granule
+    // position), as the connection sent them: every file after the first
+    // begins with them, so that each plays on its own.
+    QByteArray m_oggHeaders;
+    bool m_oggHeadersDone = false;
+    void noteOggPage(QByteArrayView page);
     QStringList m_files;
 };

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -76,12 +77,16 @@ QByteArray adtsFrame(QRandomGenerator &random)
     return frame + payload(random, length - 7);
 }
 
-// An Ogg page of a few segments.
-QByteArray oggPage(QRandomGenerator &random)
+// An Ogg page of a few segments: the first two are the stream's headers
+// (the first opens it; both have no granule position), the rest audio.
+QByteArray oggPage(QRandomGenerator &random, int index)
 {
     const int segments = 1 + random.bounded(4);
     QByteArray page("OggS", 4);
     page += QByteArray(23, '\0');
+    page[5] = char(index == 0 ? 0x02 : 0);
+    if (index >= 2)
+        qToLittleEndian<quint64>(quint64(index) * 960, page.data() + 6);
     page[26] = char(segments);
     QByteArray lacing;
     int size = 0;
@@ -107,7 +112,7 @@ Served makeStream(const QByteArray &contentType, qint64 bytes, quint32 seed = 7)
             served.add(adtsFrame(random));
             break;
         default:
-            served.add(oggPage(random));
+            served.add(oggPage(random, int(served.frames.size())));
             break;
         }
     }
@@ -397,6 +402,9 @@ void RecordingTest::eachSongGetsAFileOfTheServedFrames()
         served.between(7 * interval, served.audio.size())};
     const QList<QPair<QString, QString>> tags{
         {"Artist One", "First"}, {"Artist Two", "Second"}, {"Artist Three", "Third"}};
+    // An Ogg file after the first begins with the stream's header pages.
+    const bool ogg = AudioFrames::formatFor(QString::fromLatin1(contentType)) == AudioFrames::Format::Ogg;
+    const QByteArray headers = ogg ? served.frames[0] + served.frames[1] : QByteArray();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(QFileInfo(outcome.files[i]).fileName(), names[i]);
         const QByteArray file = readAll(outcome.files[i]);
@@ -406,7 +414,7 @@ void RecordingTest::eachSongGetsAFileOfTheServedFrames()
             QCOMPARE(utf16Text(tag, "TIT2"), tags[i].second);
             QVERIFY(audio == expected[i]);
         } else {
-            QVERIFY(file == expected[i]);
+            QVERIFY(file == (i > 0 ? headers : QByteArray()) + expected[i]);
         }
     }
 }
