@@ -643,8 +643,8 @@ void RecordingTest::theRecordingEndsWithItsStation()
     ProviderScope scope(ApiConfig("http://127.0.0.1:9"),
         {.preferencesPath = m_dir->filePath("preferences.json"),
             .sleepTimings = {.minute = std::chrono::milliseconds(1), .fade = std::chrono::milliseconds(1)},
-            .makePlayer = playingFakePlayers(player),
-            .recordingEnvironment = m_env});
+            .recordingEnvironment = m_env,
+            .makePlayer = playingFakePlayers(player)});
     QCoro::waitFor(scope.settingsServiceProvider.read()->set("recordingsFolder", m_folder));
     PlayerNotifier *notifier = scope.playerProvider.read();
     Recorder *recorder = scope.recorderProvider.read();
