@@ -57,6 +57,14 @@ bool SongFile::write(QByteArrayView bytes)
     return true;
 }
 
+bool SongFile::cutBack(qint64 size)
+{
+    if (size >= m_written || !m_file.resize(size))
+        return false;
+    m_written = size;
+    return true;
+}
+
 void SongFile::finish(bool partial)
 {
     if (m_file.isOpen())

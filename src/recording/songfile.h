@@ -18,8 +18,10 @@ public:
     [[nodiscard]] static std::unique_ptr<SongFile> create(
         const QString &folder, const QString &base, const QString &extension, bool partial, QString *error);
 
-    // Whether all of `bytes` went to disk.
+    // Whether all of `bytes` went to disk; size() tells how many did.
     [[nodiscard]] bool write(QByteArrayView bytes);
+    // Shortens the file to `size` bytes (after a write that went in part).
+    bool cutBack(qint64 size);
     // Closes the file; a song cut short gets the partial mark in its name
     // when its name has none yet. The file is never removed.
     void finish(bool partial);

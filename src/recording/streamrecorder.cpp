@@ -303,6 +303,7 @@ void StreamRecorder::drain(bool flush)
         const bool whole = m_frames.format() != AudioFrames::Format::Other;
         const std::optional<qint64> cutAt = m_cuts.isEmpty() ? std::nullopt : std::optional(m_cuts.first().at);
         qsizetype take = 0;
+        m_ends.clear();
         for (;;) {
             if (cutAt && m_front + take >= *cutAt)
                 break;
@@ -316,9 +317,10 @@ void StreamRecorder::drain(bool flush)
             if (m_frames.format() == AudioFrames::Format::Ogg && !m_oggHeadersDone)
                 noteOggPage(m_frames.held().sliced(take, unit));
             take += unit;
+            m_ends.append(take);
         }
         if (take > 0) {
-            if (!writeOut(m_frames.held().first(take)))
+            if (!writeOut(m_frames.held().first(take), m_ends))
                 return;
             m_frames.consume(take);
             m_front += take;
@@ -343,7 +345,7 @@ void StreamRecorder::noteOggPage(QByteArrayView page)
     m_oggHeaders.append(page);
 }
 
-bool StreamRecorder::writeOut(QByteArrayView bytes)
+bool StreamRecorder::writeOut(QByteArrayView bytes, QList<qsizetype> ends)
 {
     if (m_paused) {
         // Nothing is written while paused; the song is not whole any more.
@@ -378,8 +380,17 @@ bool StreamRecorder::writeOut(QByteArrayView bytes)
             return false;
         }
     }
+    const qint64 before = m_file->size();
     if (!m_file->write(bytes)) {
-        end(End::WriteFailed, m_file->errorString());
+        const QString why = m_file->errorString();
+        const qint64 went = m_file->size() - before;
+        qsizetype whole = 0;
+        for (const qsizetype unitEnd : ends) {
+            if (unitEnd <= went)
+                whole = unitEnd;
+        }
+        m_file->cutBack(before + whole);
+        end(End::WriteFailed, why);
         return false;
     }
     return true;

@@ -44,9 +44,9 @@ struct RecordingEnvironment
 // changes at the first frame that starts at or after a change of title, so
 // every file holds whole frames exactly as served (MP3 and AAC/ADTS frames,
 // Ogg pages; an Ogg file after the first begins with the stream's header
-// pages, whose comment header is kept as sent, not rewritten with the song). When the title the app shows comes from the server's
-// now-playing record instead, the app hands it over (setAppSong) and the
-// stream's own titles are not followed while it does.
+// pages, whose comment header is kept as sent, not rewritten with the song). When the title the app shows comes from
+// the server's now-playing record instead, the app hands it over (setAppSong) and the stream's own titles are not
+// followed while it does.
 //
 // The song under way at the start and the one cut by the end are marked
 // " (partial)", as is a song cut by a failed write. A recording ends by
@@ -125,7 +125,10 @@ private:
     // Writes every whole unit held, changing file at each cut; with
     // `flush`, the cut-short rest as well.
     void drain(bool flush = false);
-    bool writeOut(QByteArrayView bytes);
+    // Writes a run of whole units, each ending at one of `ends` (offsets
+    // into `bytes`); a write that goes in part is cut back to the last
+    // whole unit before the recording stops.
+    bool writeOut(QByteArrayView bytes, QList<qsizetype> ends);
     bool openSong();
     void finishSong(bool partial);
     void checkBounds();
@@ -184,4 +187,5 @@ private:
     bool m_oggHeadersDone = false;
     void noteOggPage(QByteArrayView page);
     QStringList m_files;
+    QList<qsizetype> m_ends; // where the units of a run end, reused
 };

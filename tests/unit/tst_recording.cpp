@@ -15,7 +15,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
+
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -179,6 +182,7 @@ private Q_SLOTS:
     void aFolderThatCannotBeWrittenStopsWithAMessage_data();
     void aFolderThatCannotBeWrittenStopsWithAMessage();
     void aFillingDiskStopsBeforeTheReserve();
+    void aRefusedWriteKeepsWholeFramesMarkedPartial();
     void aRecordingEndsAfterThreeHours_data();
     void aRecordingEndsAfterThreeHours();
     void aPauseWritesNothing();
@@ -529,6 +533,36 @@ void RecordingTest::aFillingDiskStopsBeforeTheReserve()
     QVERIFY(used > room / 2);
     QVERIFY(outcome.files.last().endsWith(QStringLiteral(" (partial).mp3")));
     // What was written is whole frames, as served.
+    QVERIFY(served.audio.startsWith(audio));
+    QVERIFY(served.starts.contains(audio.size()));
+}
+
+// The system itself refuses the writes past a size (the file size limit,
+// as a full disk would): the recording stops with a message, the file ends
+// on the last whole write and is marked partial.
+void RecordingTest::aRefusedWriteKeepsWholeFramesMarkedPartial()
+{
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    IcyServer server({{"audio/mpeg", interval,
+        IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
+    const qint64 limit = 10'000;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+    rlimit limited = before;
+    limited.rlim_cur = limit;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    const Outcome outcome = record(server.url());
+    setrlimit(RLIMIT_FSIZE, &before);
+    QCOMPARE(outcome.end, StreamRecorder::End::WriteFailed);
+    QVERIFY2(outcome.message.contains(QStringLiteral("could not be written")), qPrintable(outcome.message));
+    QCOMPARE(outcome.files.size(), 1);
+    QCOMPARE(QFileInfo(outcome.files[0]).fileName(), QStringLiteral("A - One (partial).mp3"));
+    const QByteArray file = readAll(outcome.files[0]);
+    const QByteArray audio = splitTag(file).second;
+    QVERIFY(file.size() <= limit);
+    QVERIFY(!audio.isEmpty());
     QVERIFY(served.audio.startsWith(audio));
     QVERIFY(served.starts.contains(audio.size()));
 }
