@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QStorageInfo>
 
 namespace {
@@ -299,6 +300,12 @@ void StreamRecorder::followTitle()
 
 void StreamRecorder::drain(bool flush)
 {
+    // A listener of fileStarted may hand over a song: the run under way
+    // takes its cut in turn.
+    if (m_draining)
+        return;
+    m_draining = true;
+    const auto done = qScopeGuard([this] { m_draining = false; });
     while (m_running && m_songKnown && !m_awaitingTitle) {
         const bool whole = m_frames.format() != AudioFrames::Format::Other;
         const std::optional<qint64> cutAt = m_cuts.isEmpty() ? std::nullopt : std::optional(m_cuts.first().at);
@@ -356,7 +363,7 @@ bool StreamRecorder::writeOut(QByteArrayView bytes, QList<qsizetype> ends)
         return true;
     }
     if (!m_file) {
-        if (!openSong())
+        if (!openSong() || !m_running || !m_file)
             return false;
         if (m_paused) {
             m_songHasGap = true; // paused by a listener of fileStarted
@@ -415,7 +422,6 @@ bool StreamRecorder::openSong()
     m_sinceSpaceCheck = 0;
     m_files.append(m_file->path());
     logLine(QStringLiteral("Writing ") + LogText::brief(m_file->fileName()));
-    Q_EMIT fileStarted(m_file->path());
     // The tag goes first, where players look for it, before any audio.
     if (m_frames.format() == AudioFrames::Format::Mp3) {
         const QByteArray tag = Id3Tag::forSong(m_song.artist, m_song.title);
@@ -424,6 +430,7 @@ bool StreamRecorder::openSong()
             return false;
         }
     }
+    Q_EMIT fileStarted(m_file->path());
     return true;
 }
 

@@ -188,4 +188,5 @@ private:
     void noteOggPage(QByteArrayView page);
     QStringList m_files;
     QList<qsizetype> m_ends; // where the units of a run end, reused
+    bool m_draining = false;
 };

@@ -73,7 +73,13 @@ void IcyServer::answer(QTcpSocket *socket)
     socket->write(head + "\r\n");
     socket->write(a.body);
     if (a.hold)
-        return;
+        m_held.append(socket);
+    else
+        endAfterWrites(socket);
+}
+
+void IcyServer::endAfterWrites(QTcpSocket *socket)
+{
     // The end of the stream once all of it is sent: a half close, so that
     // the client reads every byte before it sees the end.
     const auto finish = [socket] {
@@ -82,4 +88,15 @@ void IcyServer::answer(QTcpSocket *socket)
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, finish);
     finish();
+}
+
+void IcyServer::finish(const QByteArray &rest)
+{
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_held)) {
+        if (!socket)
+            continue;
+        socket->write(rest);
+        endAfterWrites(socket);
+    }
+    m_held.clear();
 }

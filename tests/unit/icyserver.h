@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -30,6 +31,8 @@ public:
     explicit IcyServer(QList<Answer> answers, QObject *parent = nullptr);
 
     [[nodiscard]] QUrl url() const;
+    // Sends the rest of the body on the connections kept open, and ends them.
+    void finish(const QByteArray &rest);
     // The request heads received, in order.
     [[nodiscard]] QList<QByteArray> requests() const { return m_requests; }
 
@@ -42,9 +45,11 @@ public:
 
 private:
     void answer(QTcpSocket *socket);
+    static void endAfterWrites(QTcpSocket *socket);
 
     QTcpServer m_server;
     QList<Answer> m_answers;
     QList<QByteArray> m_requests;
+    QList<QPointer<QTcpSocket>> m_held;
     int m_next = 0;
 };

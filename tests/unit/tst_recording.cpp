@@ -187,6 +187,7 @@ private Q_SLOTS:
     void aRecordingEndsAfterThreeHours();
     void aPauseWritesNothing();
     void aStreamWithoutTitlesIsNamedAfterTheStation();
+    void theAppsSongsWinOverTheStreamsTitles();
     void onlyAudioIsRecorded_data();
     void onlyAudioIsRecorded();
     void theRecordingEndsWithItsStation_data();
@@ -628,6 +629,45 @@ void RecordingTest::aStreamWithoutTitlesIsNamedAfterTheStation()
         QStringLiteral("Test FM %1 (partial).mp3").arg(m_now.toLocalTime().toString("yyyy-MM-dd HH-mm-ss")));
     const auto [tag, audio] = splitTag(readAll(outcome.files[0]));
     QVERIFY(tag.isEmpty());
+    QVERIFY(audio == served.audio);
+}
+
+// While the app shows the server's now-playing record, its songs name the
+// files and the stream's own titles are not followed; each change the app
+// hands over starts a file at the next frame.
+void RecordingTest::theAppsSongsWinOverTheStreamsTitles()
+{
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    // The second half is sent once the app has handed over the next song.
+    const QByteArray body = IcyServer::interleave(served.audio, interval, {{1, "Stream - One"}, {4, "Stream - Two"}});
+    const qsizetype half = 5 * (interval + 1);
+    IcyServer server({{"audio/mpeg", interval, body.first(half), true}});
+    QNetworkAccessManager network;
+    StreamRecorder recorder(&network, server.url(), m_folder, QStringLiteral("Test FM"), m_env);
+    QSignalSpy ended(&recorder, &StreamRecorder::ended);
+    recorder.setAppSong(StreamRecorder::Song{QStringLiteral("Server Artist"), QStringLiteral("First")});
+    int started = 0;
+    connect(&recorder, &StreamRecorder::fileStarted, &recorder, [&] {
+        if (++started == 1) {
+            recorder.setAppSong(StreamRecorder::Song{QStringLiteral("Server Artist"), QStringLiteral("Second")});
+            server.finish(body.sliced(half));
+        }
+    });
+    recorder.start();
+    QVERIFY(ended.wait(30'000));
+    QStringList names;
+    QByteArray audio;
+    for (const QString &path : recorder.files()) {
+        names << QFileInfo(path).fileName();
+        const auto [tag, part] = splitTag(readAll(path));
+        QVERIFY(served.starts.contains(audio.size())); // each file begins on a frame
+        QCOMPARE(utf16Text(tag, "TPE1"), QStringLiteral("Server Artist"));
+        audio += part;
+    }
+    QCOMPARE(names,
+        (QStringList{QStringLiteral("Server Artist - First (partial).mp3"),
+            QStringLiteral("Server Artist - Second (partial).mp3")}));
     QVERIFY(audio == served.audio);
 }
 
