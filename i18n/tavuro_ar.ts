@@ -423,6 +423,14 @@ by tapping the heart icon</source>
         <source>Reconnecting…</source>
         <translation>جارٍ إعادة الاتصال…</translation>
     </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>إيقاف التسجيل</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>تسجيل</translation>
+    </message>
 </context>
 <context>
     <name>MpvStreamPlayer</name>
@@ -683,6 +691,14 @@ by tapping the heart icon</source>
         <source>Mute</source>
         <translation>كتم الصوت</translation>
     </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>إيقاف التسجيل</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>تسجيل</translation>
+    </message>
 </context>
 <context>
     <name>PlayerScreen</name>
@@ -773,6 +789,14 @@ by tapping the heart icon</source>
             <numerusform>%n دقيقة</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Recording: %1</source>
+        <translation>جارٍ التسجيل: %1</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>جارٍ التسجيل</translation>
+    </message>
 </context>
 <context>
     <name>RecentStationsStrip</name>
@@ -787,6 +811,72 @@ by tapping the heart icon</source>
     <message>
         <source>Press Enter to play it</source>
         <translation>اضغط Enter لتشغيلها</translation>
+    </message>
+</context>
+<context>
+    <name>Recorder</name>
+    <message>
+        <source>Recording stopped: the sleep timer ended</source>
+        <translation>توقف التسجيل: انتهى مؤقت النوم</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>تسجيل</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>إيقاف التسجيل</translation>
+    </message>
+    <message>
+        <source>Play a station to record it</source>
+        <translation>شغّل محطة لتسجيلها</translation>
+    </message>
+    <message>
+        <source>This station&apos;s stream cannot be recorded</source>
+        <translation>لا يمكن تسجيل بث هذه المحطة</translation>
+    </message>
+    <message>
+        <source>Recording into %1</source>
+        <translation>جارٍ التسجيل في %1</translation>
+    </message>
+    <message>
+        <source>Recording stopped</source>
+        <translation>توقف التسجيل</translation>
+    </message>
+    <message>
+        <source>Recording stopped: another station was chosen</source>
+        <translation>توقف التسجيل: اختيرت محطة أخرى</translation>
+    </message>
+    <message>
+        <source>Recording stopped with the player</source>
+        <translation>توقف التسجيل مع توقف المشغّل</translation>
+    </message>
+    <message>
+        <source>Recordings folder</source>
+        <translation>مجلد التسجيلات</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingsFolderRow</name>
+    <message>
+        <source>Recordings folder</source>
+        <translation>مجلد التسجيلات</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>تغيير…</translation>
+    </message>
+    <message>
+        <source>Change recordings folder</source>
+        <translation>تغيير مجلد التسجيلات</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>فتح المجلد</translation>
+    </message>
+    <message>
+        <source>Open recordings folder</source>
+        <translation>فتح مجلد التسجيلات</translation>
     </message>
 </context>
 <context>
@@ -999,6 +1089,24 @@ by tapping the heart icon</source>
     </message>
 </context>
 <context>
+    <name>SongFile</name>
+    <message>
+        <source>Too many files of the same name</source>
+        <translation>ملفات كثيرة جدًا بالاسم نفسه</translation>
+    </message>
+</context>
+<context>
+    <name>SongFileName</name>
+    <message>
+        <source>Recording</source>
+        <translation>جارٍ التسجيل</translation>
+    </message>
+    <message>
+        <source>(partial)</source>
+        <translation>(جزئي)</translation>
+    </message>
+</context>
+<context>
     <name>SortChip</name>
     <message>
         <source>Sort: %1</source>
@@ -1120,6 +1228,37 @@ by tapping the heart icon</source>
     </message>
 </context>
 <context>
+    <name>StreamRecorder</name>
+    <message>
+        <source>Recording stopped after 3 hours</source>
+        <translation>توقف التسجيل بعد 3 ساعات</translation>
+    </message>
+    <message>
+        <source>Recording stopped: less than 200 MB free on the disk of the recordings folder</source>
+        <translation>توقف التسجيل: أقل من 200 ميغابايت متاحة على قرص مجلد التسجيلات</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the file could not be written (%1). What was written is kept, marked partial</source>
+        <translation>توقف التسجيل: تعذّرت الكتابة في الملف (%1). ما كُتب محفوظ ومعلَّم بأنه جزئي</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the recordings folder cannot be written (%1)</source>
+        <translation>توقف التسجيل: لا يمكن الكتابة في مجلد التسجيلات (%1)</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the stream could not be recorded (%1)</source>
+        <translation>توقف التسجيل: تعذّر تسجيل البث (%1)</translation>
+    </message>
+    <message>
+        <source>not an audio stream: %1</source>
+        <translation>ليس بث صوت: %1</translation>
+    </message>
+    <message>
+        <source>the stream ended</source>
+        <translation>انتهى البث</translation>
+    </message>
+</context>
+<context>
     <name>TrayMenu</name>
     <message>
         <source>Play/Pause</source>
@@ -1216,6 +1355,13 @@ by tapping the heart icon</source>
     <message>
         <source>Failed to vote</source>
         <translation>تعذّر التصويت</translation>
+    </message>
+</context>
+<context>
+    <name>WindowsService</name>
+    <message>
+        <source>● Recording</source>
+        <translation>● جارٍ التسجيل</translation>
     </message>
 </context>
 <context>

@@ -419,6 +419,14 @@ indem du auf das Herz tippst</translation>
         <source>Reconnecting…</source>
         <translation>Verbinde neu…</translation>
     </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
 </context>
 <context>
     <name>MpvStreamPlayer</name>
@@ -655,6 +663,14 @@ indem du auf das Herz tippst</translation>
         <source>Mute</source>
         <translation>Stumm</translation>
     </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
 </context>
 <context>
     <name>PlayerScreen</name>
@@ -741,6 +757,14 @@ indem du auf das Herz tippst</translation>
             <numerusform>%n Minuten</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Recording: %1</source>
+        <translation>Aufnahme: %1</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
 </context>
 <context>
     <name>RecentStationsStrip</name>
@@ -755,6 +779,72 @@ indem du auf das Herz tippst</translation>
     <message>
         <source>Press Enter to play it</source>
         <translation>Eingabetaste zum Abspielen</translation>
+    </message>
+</context>
+<context>
+    <name>Recorder</name>
+    <message>
+        <source>Recording stopped: the sleep timer ended</source>
+        <translation>Aufnahme beendet: Der Schlaftimer ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Aufnahme beenden</translation>
+    </message>
+    <message>
+        <source>Play a station to record it</source>
+        <translation>Spiele einen Sender ab, um ihn aufzunehmen</translation>
+    </message>
+    <message>
+        <source>This station&apos;s stream cannot be recorded</source>
+        <translation>Der Stream dieses Senders lässt sich nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Recording into %1</source>
+        <translation>Aufnahme nach %1</translation>
+    </message>
+    <message>
+        <source>Recording stopped</source>
+        <translation>Aufnahme beendet</translation>
+    </message>
+    <message>
+        <source>Recording stopped: another station was chosen</source>
+        <translation>Aufnahme beendet: Ein anderer Sender wurde gewählt</translation>
+    </message>
+    <message>
+        <source>Recording stopped with the player</source>
+        <translation>Aufnahme mit der Wiedergabe beendet</translation>
+    </message>
+    <message>
+        <source>Recordings folder</source>
+        <translation>Aufnahmeordner</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingsFolderRow</name>
+    <message>
+        <source>Recordings folder</source>
+        <translation>Aufnahmeordner</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>Ändern…</translation>
+    </message>
+    <message>
+        <source>Change recordings folder</source>
+        <translation>Aufnahmeordner ändern</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Open recordings folder</source>
+        <translation>Aufnahmeordner öffnen</translation>
     </message>
 </context>
 <context>
@@ -967,6 +1057,24 @@ indem du auf das Herz tippst</translation>
     </message>
 </context>
 <context>
+    <name>SongFile</name>
+    <message>
+        <source>Too many files of the same name</source>
+        <translation>Zu viele Dateien mit demselben Namen</translation>
+    </message>
+</context>
+<context>
+    <name>SongFileName</name>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>(partial)</source>
+        <translation>(unvollständig)</translation>
+    </message>
+</context>
+<context>
     <name>SortChip</name>
     <message>
         <source>Sort: %1</source>
@@ -1088,6 +1196,37 @@ indem du auf das Herz tippst</translation>
     </message>
 </context>
 <context>
+    <name>StreamRecorder</name>
+    <message>
+        <source>Recording stopped after 3 hours</source>
+        <translation>Aufnahme nach 3 Stunden beendet</translation>
+    </message>
+    <message>
+        <source>Recording stopped: less than 200 MB free on the disk of the recordings folder</source>
+        <translation>Aufnahme beendet: Weniger als 200 MB frei auf dem Datenträger des Aufnahmeordners</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the file could not be written (%1). What was written is kept, marked partial</source>
+        <translation>Aufnahme beendet: Die Datei ließ sich nicht schreiben (%1). Was geschrieben wurde, bleibt erhalten, als unvollständig markiert</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the recordings folder cannot be written (%1)</source>
+        <translation>Aufnahme beendet: In den Aufnahmeordner kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the stream could not be recorded (%1)</source>
+        <translation>Aufnahme beendet: Der Stream ließ sich nicht aufnehmen (%1)</translation>
+    </message>
+    <message>
+        <source>not an audio stream: %1</source>
+        <translation>kein Audiostream: %1</translation>
+    </message>
+    <message>
+        <source>the stream ended</source>
+        <translation>der Stream ist zu Ende</translation>
+    </message>
+</context>
+<context>
     <name>TrayMenu</name>
     <message>
         <source>Play/Pause</source>
@@ -1176,6 +1315,13 @@ indem du auf das Herz tippst</translation>
     <message>
         <source>Failed to vote</source>
         <translation>Abstimmen fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>WindowsService</name>
+    <message>
+        <source>● Recording</source>
+        <translation>● Aufnahme</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,9 @@ QML_PROPERTY = re.compile(r'(?:^|[\s{,;])' + SHOWN + r'\s*:\s*(.*)$')
 QML_CALL = re.compile(r'\b(?:toastRequested|showToast|show)\s*\((.*)$')
 NEXT_MEMBER = re.compile(r',\s*\w+\s*:')
 NAMES = {'Tavuro', 'Tavuro Radio'}
+# A letter outside an escape ("\u25CF" is a sign, not a word).
+ESCAPE = re.compile(r'\\u[0-9A-Fa-f]{4}|\\.')
+WORDY = re.compile(r'[A-Za-z]')
 COLOUR = re.compile(r'^#[0-9A-Fa-f]{3,8}$')
 LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
 MARKED = re.compile(r'qsTr(?:Id|NoOp)?\s*\(\s*"(?:[^"\\]|\\.)*"')
@@ -56,7 +59,7 @@ def unmarked_qml(line):
         # In an object literal the value ends where the next member starts.
         value = NEXT_MEMBER.split(m.group(1))[0]
         rest = COMPARED.sub('', MARKED.sub('', value))
-        found += [s for s in LITERAL.findall(rest) if re.search(r'[A-Za-z]', s) and not COLOUR.match(s) and s not in NAMES]
+        found += [s for s in LITERAL.findall(rest) if WORDY.search(ESCAPE.sub('', s)) and not COLOUR.match(s) and s not in NAMES]
     return found
 
 

@@ -6,6 +6,7 @@
 #include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -173,13 +174,33 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         auto timer = std::make_unique<SleepTimer>(
             SleepTimer::Actions{.volume = [player] { return player->state().volume; },
                 .applyVolume = [audio](double volume) { audio->setVolume(volume); },
-                .stopPlayback = [player] { player->stop(); }},
+                .stopPlayback =
+                    [this, player] {
+                        // A recording ends with the sound, saying why.
+                        if (recorderProvider.exists()) {
+                            recorderProvider.read()->stopSaying(
+                                QCoreApplication::translate("Recorder", "Recording stopped: the sleep timer ended"));
+                        }
+                        player->stop();
+                    }},
             m_options.sleepTimings);
         if (WindowsService *windows = m_options.windows) {
             QObject::connect(timer.get(), &SleepTimer::changed, windows,
                 [windows, t = timer.get()] { windows->setEntryEnabled(QStringLiteral("sleep_cancel"), t->isActive()); });
         }
         return timer;
+    })
+    , recorderProvider([this] {
+        SettingsService *settings = settingsServiceProvider.read();
+        auto recorder = std::make_unique<Recorder>(playerProvider.read(), metadataServiceProvider.read(),
+            Recorder::Options{.chosenFolder = [settings] { return settings->settings().recordingsFolder; },
+                .keepFolder
+                = [settings](const QString &folder) { settings->set(QStringLiteral("recordingsFolder"), folder); },
+                .environment = m_options.recordingEnvironment});
+        QObject::connect(settings, &SettingsService::settingsChanged, recorder.get(),
+            [r = recorder.get()] { r->settingsChanged(); });
+        wireDesktopToRecorder(recorder.get());
+        return recorder;
     })
     , stationsProvider([this] { return std::make_unique<StationsNotifier>(apiServiceProvider.read()); })
     , settingsProvider([this] {
@@ -238,6 +259,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     m_registry.add("history", songHistoryProvider);
     m_registry.add("recentStations", recentStationsProvider);
     m_registry.add("sleepTimer", sleepTimerProvider);
+    m_registry.add("recorder", recorderProvider);
     m_registry.add("stationLookup", stationLookupProvider);
     m_registry.add("ownStations", ownStationsProvider);
     m_registry.add("ownStationsController", ownStationsControllerProvider);
@@ -271,6 +293,9 @@ void ProviderScope::wireDesktop()
         }
         menu.append({QStringLiteral("sleep_cancel"), QCoreApplication::translate("TrayMenu", "Cancel sleep timer"),
             [this] { sleepTimerProvider.read()->cancel(); }, false});
+        menu.append(WindowsService::MenuEntry{});
+        menu.append({QStringLiteral("record"), QCoreApplication::translate("Recorder", "Record"),
+            [this] { recorderProvider.read()->toggle(); }, false});
         windows->setMenuEntries(std::move(menu));
     }
     if (MediaControlsService *media = m_options.mediaControls) {
@@ -294,10 +319,24 @@ void ProviderScope::wireDesktopToPlayer(PlayerNotifier *player)
         const PlayerState &state = player->state();
         if (windows) {
             windows->setEntryEnabled(QStringLiteral("play_pause"), state.hasStation());
+            windows->setEntryEnabled(QStringLiteral("record"), state.hasStation());
             showNowPlaying(windows, state);
         }
         if (media)
             media->updateVolume(state.volume);
+    });
+}
+
+void ProviderScope::wireDesktopToRecorder(Recorder *recorder)
+{
+    WindowsService *windows = m_options.windows;
+    if (!windows)
+        return;
+    QObject::connect(recorder, &Recorder::changed, windows, [windows, recorder] {
+        windows->setRecording(recorder->recording());
+        windows->setEntryText(QStringLiteral("record"),
+            recorder->recording() ? QCoreApplication::translate("Recorder", "Stop recording")
+                                  : QCoreApplication::translate("Recorder", "Record"));
     });
 }
 

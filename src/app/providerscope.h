@@ -22,6 +22,7 @@
 #include "playback/metadataservice.h"
 #include "playback/playernotifier.h"
 #include "playback/sleeptimer.h"
+#include "recording/recorder.h"
 #include "core/providerkinds.h"
 #include "core/saveproblems.h"
 
@@ -50,6 +51,8 @@ struct ScopeOptions
     SongNotifications *songNotifications = nullptr;
     // The sleep timer's minute (tests shorten it).
     SleepTimer::Timings sleepTimings;
+    // The recorder's clock, disk and reconnection timing (tests set them).
+    StreamRecorder::Environment recordingEnvironment;
     // The stream player; mpv when not given.
     std::function<std::unique_ptr<StreamPlayer>()> makePlayer;
     // The silent players that try a station's address before it is kept;
@@ -81,6 +84,8 @@ private:
     void wireDesktopToPlayer(PlayerNotifier *player);
     // Keeping the computer awake and the song notifications, with their settings.
     void wireComfortToPlayer(PlayerNotifier *player);
+    // The tray's record entry and tooltip mark.
+    void wireDesktopToRecorder(Recorder *recorder);
 
     ApiConfig m_config;
     ScopeOptions m_options;
@@ -111,6 +116,8 @@ public:
     SharedProvider<PlayerNotifier> playerProvider;
     SharedProvider<SoundOutput> soundOutputProvider;
     SharedProvider<SleepTimer> sleepTimerProvider;
+    // The recording of the station playing, one file per song.
+    SharedProvider<Recorder> recorderProvider;
     SharedProvider<StationsNotifier> stationsProvider;
     SharedProvider<SettingsNotifier> settingsProvider;
     SharedProvider<FavoritesNotifier> favoritesProvider;

@@ -20,6 +20,22 @@ QString startFolder(const QString &lastUsed)
     return QDir::homePath();
 }
 
+QCoro::Task<QString> chooseFolder(QString title, QString current)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(nullptr, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setDirectory(QFileInfo(current).isDir() ? current : startFolder({}));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    if (!dialog)
+        co_return QString();
+    const QStringList folders = dialog->selectedFiles();
+    dialog->deleteLater();
+    co_return result == QDialog::Accepted && !folders.isEmpty() ? folders.first() : QString();
+}
+
 QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName, QString lastFolder)
 {
     const bool saving = purpose == Purpose::save;

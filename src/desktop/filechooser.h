@@ -15,6 +15,10 @@ enum class Purpose { open, save };
 // never the working folder the app happened to start in.
 [[nodiscard]] QString startFolder(const QString &lastUsed);
 
+// A folder, from the system's folder dialog opened at `current`; an empty
+// string when cancelled.
+QCoro::Task<QString> chooseFolder(QString title, QString current);
+
 QCoro::Task<QString> choosePlaylist(Purpose purpose, QString suggestedName = {}, QString lastFolder = {});
 
 } // namespace FileChooser

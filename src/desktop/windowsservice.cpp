@@ -140,6 +140,21 @@ void WindowsService::setNowPlaying(const QString &station, const QString &artist
         if (!song.isEmpty())
             text += QStringLiteral(": ") + (by.isEmpty() ? song : by + QStringLiteral(" \u2013 ") + song);
     }
+    m_nowPlaying = text;
+    showToolTip();
+}
+
+void WindowsService::setRecording(bool recording)
+{
+    m_recording = recording;
+    showToolTip();
+}
+
+void WindowsService::showToolTip()
+{
+    QString text = m_nowPlaying;
+    if (m_recording)
+        text = QCoreApplication::translate("WindowsService", "\u25CF Recording") + QStringLiteral(" \u2014 ") + text;
     text = plainLine(text, ToolTipLimit);
     if (text == m_toolTip)
         return;
@@ -175,6 +190,19 @@ void WindowsService::setEntryEnabled(const QString &key, bool enabled)
                 m_facilities.tray->setItemEnabled(key, enabled);
         }
     }
+}
+
+void WindowsService::setEntryText(const QString &key, const QString &text)
+{
+    bool changed = false;
+    for (MenuEntry &entry : m_entries) {
+        if (entry.key == key && entry.text != text) {
+            entry.text = text;
+            changed = true;
+        }
+    }
+    if (changed && m_listening && m_facilities.tray)
+        fillTrayMenu();
 }
 
 void WindowsService::attachWindow(QWindow *window)

@@ -79,12 +79,16 @@ public:
     void setMenuEntries(QList<MenuEntry> entries);
     // Whether an entry may be chosen now (Play/Pause only with a station).
     void setEntryEnabled(const QString &key, bool enabled);
+    // What an entry says now (Record or Stop recording).
+    void setEntryText(const QString &key, const QString &text);
 
     // What the tray icon's tooltip names: the station playing and its song
     // ("Tavuro Radio — Jazz FM: Artist – Title"); no station for nothing
     // playing, no title for the station alone. The texts come from servers
     // and streams: they are shown as one plain line, cut to fit.
     void setNowPlaying(const QString &station, const QString &artist, const QString &title);
+    // While a recording runs the tooltip begins with a mark that says so.
+    void setRecording(bool recording);
     [[nodiscard]] QString toolTip() const { return m_toolTip; }
     // A balloon from the tray icon (plain texts, already bounded); nothing
     // while there is no icon.
@@ -117,5 +121,9 @@ private:
     bool m_preventClose = false;
     bool m_minimizeToTray = false;
     QList<MenuEntry> m_entries;
+    // The tooltip's parts, kept to make it again when one changes.
+    QString m_nowPlaying = QStringLiteral("Tavuro Radio");
+    bool m_recording = false;
+    void showToolTip();
     QString m_toolTip = QStringLiteral("Tavuro Radio");
 };

@@ -21,6 +21,7 @@ class AppSettings
     Q_PROPERTY(bool evenLoudness MEMBER evenLoudness CONSTANT)
     Q_PROPERTY(bool songNotifications MEMBER songNotifications CONSTANT)
     Q_PROPERTY(bool keepAwake MEMBER keepAwake CONSTANT)
+    Q_PROPERTY(QString recordingsFolder MEMBER recordingsFolder CONSTANT)
     Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
     Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
 
@@ -40,6 +41,9 @@ public:
     bool songNotifications = false;
     // The computer is kept from sleeping while a station plays.
     bool keepAwake = true;
+    // Where recordings go; empty for the default (the Music folder's
+    // "Tavuro Radio").
+    QString recordingsFolder;
     // Read from the store and carried along; the window does not use them yet.
     std::optional<double> windowPositionX;
     std::optional<double> windowPositionY;

@@ -16,6 +16,7 @@ inline const QString audioDevice = QStringLiteral("tav_audio_device");
 inline const QString evenLoudness = QStringLiteral("tav_even_loudness");
 inline const QString songNotifications = QStringLiteral("tav_song_notifications");
 inline const QString keepAwake = QStringLiteral("tav_keep_awake");
+inline const QString recordingsFolder = QStringLiteral("tav_recordings_folder");
 inline const QString favorites = QStringLiteral("tav_favorites");
 inline const QString votedStations = QStringLiteral("tav_voted_stations");
 inline const QString windowPositionX = QStringLiteral("tav_window_position_x");

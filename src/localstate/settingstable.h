@@ -31,7 +31,7 @@ struct SettingField
 
 namespace SettingsTable {
 
-inline const std::array<SettingField, 15> fields{{
+inline const std::array<SettingField, 16> fields{{
     {QStringLiteral("volume"), PreferenceKeys::volume, &AppSettings::volume},
     {QStringLiteral("preMuteVolume"), PreferenceKeys::preMuteVolume, &AppSettings::preMuteVolume},
     {QStringLiteral("lastStationId"), PreferenceKeys::lastStation, &AppSettings::lastStationId},
@@ -43,6 +43,7 @@ inline const std::array<SettingField, 15> fields{{
     {QStringLiteral("evenLoudness"), PreferenceKeys::evenLoudness, &AppSettings::evenLoudness},
     {QStringLiteral("songNotifications"), PreferenceKeys::songNotifications, &AppSettings::songNotifications},
     {QStringLiteral("keepAwake"), PreferenceKeys::keepAwake, &AppSettings::keepAwake},
+    {QStringLiteral("recordingsFolder"), PreferenceKeys::recordingsFolder, &AppSettings::recordingsFolder},
     {QStringLiteral("windowPositionX"), PreferenceKeys::windowPositionX, &AppSettings::windowPositionX, true},
     {QStringLiteral("windowPositionY"), PreferenceKeys::windowPositionY, &AppSettings::windowPositionY, true},
     {QStringLiteral("windowSizeWidth"), PreferenceKeys::windowSizeWidth, &AppSettings::windowSizeWidth, true},

@@ -37,6 +37,12 @@ public:
     [[nodiscard]] bool isPolling() const { return m_polling; }
     [[nodiscard]] std::optional<qint64> polledStationId() const { return m_stationId; }
     [[nodiscard]] std::optional<RadioMetadata> currentMetadata() const { return m_current; }
+    // Whether the record shown is the server's, with a title (not the
+    // stream's own title).
+    [[nodiscard]] bool showsServerTitle() const
+    {
+        return m_current && m_server && m_server->hasTitleText() && *m_current == *m_server;
+    }
 
 Q_SIGNALS:
     // A new record, or nothing when the record was cleared.

@@ -78,6 +78,12 @@ ApplicationWindow {
         function onNotice(text) { window.showToast(text, 4000) }
     }
 
+    // And what the recording has to say: where it goes, why it stopped.
+    Connections {
+        target: App.recorder
+        function onNotice(text) { window.showToast(text, 5000) }
+    }
+
     // Made on the first message, not at start.
     Loader {
         id: toastLoader

@@ -163,6 +163,12 @@ StackView {
         onActivated: App.player.requestTogglePlayPause()
     }
 
+    // Records the station playing, or stops recording.
+    Shortcut {
+        sequence: "Ctrl+R"
+        onActivated: App.recorder.toggle()
+    }
+
     Shortcut {
         sequences: ["Esc", "Alt+Left", "Back"]
         enabled: stack.depth > 1 && !stack.busy

@@ -15,6 +15,7 @@
 #include "playback/soundoutput.h"
 #include "playback/playernotifier.h"
 #include "playback/sleeptimer.h"
+#include "recording/recorder.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -43,6 +44,8 @@ class AppBridge : public QObject
     // The stations played last, the latest first.
     Q_PROPERTY(RecentStations *recentStations READ recentStations CONSTANT)
     Q_PROPERTY(SleepTimer *sleepTimer READ sleepTimer CONSTANT)
+    // The recording of the station playing (Ctrl+R), and its folder.
+    Q_PROPERTY(Recorder *recorder READ recorder CONSTANT)
     // The stations the listener added, and the form's and playlists' work.
     Q_PROPERTY(OwnStations *ownStations READ ownStations CONSTANT)
     Q_PROPERTY(OwnStationsController *ownStationsController READ ownStationsController CONSTANT)
@@ -76,6 +79,7 @@ public:
     SongHistory *history() { return reach<SongHistory>("history"); }
     RecentStations *recentStations() { return reach<RecentStations>("recentStations"); }
     SleepTimer *sleepTimer() { return reach<SleepTimer>("sleepTimer"); }
+    Recorder *recorder() { return reach<Recorder>("recorder"); }
     OwnStations *ownStations() { return reach<OwnStations>("ownStations"); }
     OwnStationsController *ownStationsController() { return reach<OwnStationsController>("ownStationsController"); }
     FavoritesNotifier *favorites() { return reach<FavoritesNotifier>("favorites"); }

@@ -1,10 +1,13 @@
 // Plays one stream address through AudioService for a while, as the app
 // would, on the audio output named on the command line; "even" after it
-// turns on the loudness levelling.
+// turns on the loudness levelling, "record=DIR" records the stream into DIR
+// beside playing it, as the app's recorder does.
 #include "playback/audioservice.h"
 #include "playback/mpvstreamplayer.h"
+#include "recording/streamrecorder.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QTimer>
 
 #include <cstdio>
@@ -12,9 +15,19 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const bool even = argc == 5 && QByteArray(argv[4]) == "even";
-    if (argc != 4 && !even) {
-        std::fprintf(stderr, "usage: playstation URL SECONDS AUDIO_OUTPUT [even]\n");
+    bool even = false;
+    QString recordInto;
+    for (int i = 4; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "even")
+            even = true;
+        else if (arg.startsWith("record="))
+            recordInto = QString::fromLocal8Bit(arg.mid(7));
+        else
+            argc = 0;
+    }
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: playstation URL SECONDS AUDIO_OUTPUT [even] [record=DIR]\n");
         return 2;
     }
     MpvOptions options;
@@ -30,6 +43,12 @@ int main(int argc, char *argv[])
             exitCode = 0;
     });
     audio.play(station);
+    QNetworkAccessManager network;
+    std::unique_ptr<StreamRecorder> recorder;
+    if (!recordInto.isEmpty()) {
+        recorder = std::make_unique<StreamRecorder>(&network, QUrl(station.url), recordInto, QStringLiteral("Station"));
+        recorder->start();
+    }
     QTimer::singleShot(QString::fromLocal8Bit(argv[2]).toInt() * 1000, &app, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     return exitCode;

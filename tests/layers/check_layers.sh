@@ -3,7 +3,7 @@
 # lowest first; a folder may include its own files and those of lower folders.
 set -euo pipefail
 src="${1:?usage: check_layers.sh SRC_DIR}"
-layers=(core catalogue desktop localstate playback browsing ui app)
+layers=(core catalogue desktop localstate playback recording browsing ui app)
 
 rank() {
   local i

@@ -96,6 +96,33 @@ TestCase {
         compare(findChild(router.currentItem, "searchField").text, " ")
     }
 
+    // Ctrl+R records the station playing into the chosen folder, from the
+    // real stream of the catalogue server, and stops; the mini player's
+    // button says which it will do.
+    function test_ctrlRRecordsThePlayingStation() {
+        App.settings.requestApply("recordingsFolder", Disk.recordingsFolder())
+        tryCompare(App.recorder, "folder", Disk.recordingsFolder(), 3000)
+        const router = makeRouter()
+        let station = null
+        App.stationById(1000).then((s) => station = s)
+        tryVerify(() => station !== null)
+        App.player.requestPlay(station)
+        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        const button = findChild(router, "miniRecordButton")
+        compare(button.Accessible.name, "Record")
+        router.currentItem.forceActiveFocus()
+        keyClick(Qt.Key_R, Qt.ControlModifier)
+        verify(App.recorder.recording)
+        compare(button.Accessible.name, "Stop recording")
+        tryVerify(() => App.recorder.songFile !== "", 10000)
+        keyClick(Qt.Key_R, Qt.ControlModifier)
+        verify(!App.recorder.recording)
+        compare(button.Accessible.name, "Record")
+        const files = Disk.recordings()
+        compare(files.length, 1)
+        verify(files[0].endsWith(" (partial).mp3"), files[0])
+    }
+
     function test_mediaKeys() {
         const router = makeRouter()
         const keyClick = (key) => KeyPresser.click(router, key)

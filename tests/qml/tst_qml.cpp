@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -114,6 +115,15 @@ public:
     {
         QDir(path).removeRecursively();
         QFile::rename(path + QStringLiteral(".kept"), path);
+    }
+    // A folder for recordings beside the preferences, and what it holds.
+    Q_INVOKABLE QString recordingsFolder() const
+    {
+        return QFileInfo(path).absoluteDir().filePath(QStringLiteral("Recordings"));
+    }
+    Q_INVOKABLE QStringList recordings() const
+    {
+        return QDir(recordingsFolder()).entryList(QDir::Files, QDir::Name);
     }
 };
 

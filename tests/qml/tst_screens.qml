@@ -530,6 +530,10 @@ TestCase {
     function test_desktopSwitchesReachTheController(data) {
         const screen = createTemporaryObject(settingsComponent, test)
         const row = findChild(screen, data.row)
+        // Scrolled into sight first, as a listener would, below the rows above it.
+        const view = findChild(screen, "settingsView")
+        view.contentY = Math.max(0, Math.min(row.y - 8, view.contentHeight - view.height))
+        waitForRendering(view)
         const before = App.settings.state[data.field]
         mouseClick(row)
         tryVerify(() => App.settings.state[data.field] === !before, 3000)

@@ -348,7 +348,25 @@ void DesktopTest::trayIsSetUpWithItsMenu()
     QCOMPARE(menu, (QStringList{"show=Show", "---", "play_pause=Play/Pause", "stop=Stop", "---",
                                 "sleep_15=Sleep in 15 minutes", "sleep_30=Sleep in 30 minutes",
                                 "sleep_45=Sleep in 45 minutes", "sleep_60=Sleep in 60 minutes",
-                                "sleep_90=Sleep in 90 minutes", "sleep_cancel=Cancel sleep timer", "---", "exit=Exit"}));
+                                "sleep_90=Sleep in 90 minutes", "sleep_cancel=Cancel sleep timer", "---",
+                                "record=Record", "---", "exit=Exit"}));
+    // A recording marks the tooltip, and its entry says what it does now.
+    service->setNowPlaying("Jazz FM", {}, {});
+    service->setRecording(true);
+    service->setEntryText("record", "Stop recording");
+    QCOMPARE(m_tray->toolTip, "\u25CF Recording \u2014 Tavuro Radio \u2014 Jazz FM");
+    const auto label = [this](const QString &key) {
+        for (const TrayIcon::MenuItem &item : m_tray->menu) {
+            if (item.key == key)
+                return item.label;
+        }
+        return QString();
+    };
+    QCOMPARE(label("record"), "Stop recording");
+    service->setRecording(false);
+    service->setEntryText("record", "Record");
+    QCOMPARE(m_tray->toolTip, "Tavuro Radio \u2014 Jazz FM");
+    QCOMPARE(label("record"), "Record");
     QVERIFY(m_tray->shown);
     QVERIFY(service->isInitialized());
 }

@@ -287,7 +287,7 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
         QCoro::waitFor(service.set(field.name, property.readOnGadget(&loaded)));
     }
     QCOMPARE(changeable, 7);
-    QCOMPARE(later, (QStringList{"audioDevice", "evenLoudness", "songNotifications", "keepAwake"}));
+    QCOMPARE(later, (QStringList{"audioDevice", "evenLoudness", "songNotifications", "keepAwake", "recordingsFolder"}));
     QCOMPARE(readAll(path()), today);
     QCOMPARE(service.settings().windowSizeWidth, 812.5); // carried, never written
 }

@@ -160,6 +160,8 @@ void MetadataServiceTest::streamTitleFillsInForTheServer()
     const bool serverWins = shown.startsWith(QLatin1String("Server"));
     QCOMPARE(m_service->currentMetadata()->nowPlayingText(),
              serverWins ? shown : QStringLiteral("Other Band - Next Song"));
+    // The recorder names its songs by the same choice.
+    QCOMPARE(m_service->showsServerTitle(), serverWins);
     QCOMPARE(int(spy.count()), serverWins ? before : before + 1);
     if (!serverWins) {
         QCOMPARE(m_service->currentMetadata()->artistText(), "Other Band");

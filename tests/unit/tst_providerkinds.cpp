@@ -230,7 +230,7 @@ void ProviderKindsTest::everyObjectOfTheBridgeIsInTheRegistry()
         ++objects;
         QVERIFY2(property.read(&bridge).value<QObject *>(), property.name());
     }
-    QCOMPARE(objects, 17);
+    QCOMPARE(objects, 18);
     QVERIFY(bridge.isFavorite(7));
     QVERIFY(bridge.hasVoted(7));
 }

@@ -46,7 +46,7 @@ Item {
 
         objectName: "miniPlayerStation"
         anchors.left: parent.left
-        anchors.right: playPause.left
+        anchors.right: record.left
         height: parent.height
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
@@ -116,6 +116,20 @@ Item {
                 textFormat: Text.PlainText
             }
         }
+    }
+
+    // Red while recording; records or stops, as Ctrl+R does.
+    IconButton {
+        id: record
+
+        objectName: "miniRecordButton"
+        anchors.right: playPause.left
+        anchors.verticalCenter: parent.verticalCenter
+        readonly property bool recording: App.recorder.recording
+        iconName: "fiber_manual_record"
+        iconColor: recording ? Theme.error : Theme.secondaryText
+        accessibleName: recording ? qsTr("Stop recording") : qsTr("Record")
+        onClicked: App.recorder.toggle()
     }
 
     AnimatedPlayPauseButton {

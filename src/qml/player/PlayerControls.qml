@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Tavuro
 
-// Stop, the big play/pause circle and the mute button of the player screen.
+// Stop, the big play/pause circle, the mute and the record button of the
+// player screen.
 Row {
     id: controls
 
@@ -84,5 +85,19 @@ Row {
         accessibleName: silent ? qsTr("Unmute") : qsTr("Mute")
         // Not the mute toggle: back to 0.7, not to the volume before.
         onClicked: App.player.requestSetVolume(silent ? 0.7 : 0)
+    }
+
+    // Red while recording.
+    IconButton {
+        objectName: "recordButton"
+        anchors.verticalCenter: parent.verticalCenter
+        readonly property bool recording: App.recorder.recording
+        iconName: "fiber_manual_record"
+        iconSize: 40
+        iconColor: recording ? Theme.error : Theme.text
+        implicitWidth: 56
+        implicitHeight: 56
+        accessibleName: recording ? qsTr("Stop recording") : qsTr("Record")
+        onClicked: App.recorder.toggle()
     }
 }

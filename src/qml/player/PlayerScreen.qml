@@ -337,6 +337,23 @@ Page {
                     volume: screen.playerState.volume
                 }
 
+                // What is being recorded, while it is.
+                Text {
+                    objectName: "recordingLine"
+                    visible: App.recorder.recording
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, Theme.sliderWidth)
+                    topPadding: 8
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "\u25CF " + (App.recorder.songFile !== ""
+                                        ? qsTr("Recording: %1").arg(App.recorder.songFile) : qsTr("Recording"))
+                    color: Theme.error
+                    font.pixelSize: 14
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                    textFormat: Text.PlainText
+                }
+
                 Item { width: 1; height: body.gap }
 
                 VolumeSlider {

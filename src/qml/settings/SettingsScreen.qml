@@ -59,6 +59,7 @@ Item {
                 setting: "evenLoudness"
             }
             SoundOutputRow { objectName: "soundOutputRow" }
+            RecordingsFolderRow { objectName: "recordingsFolderRow" }
             SettingsSwitch {
                 objectName: "keepAwakeRow"
                 title: qsTr("Keep the computer awake while playing")

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+// One recorded song on disk. It is created new, never over a file that is
+// there (a clash takes the next number: "Song (2).mp3"), written straight
+// through without a buffer of its own, so a failed write is known at once,
+// and marked " (partial)" in its name when the song was not recorded whole.
+class SongFile
+{
+public:
+    // Creates `base` + extension in `folder`; nothing when no name up to
+    // MaxAttempts could be created, with the reason in `error`.
+    [[nodiscard]] static std::unique_ptr<SongFile> create(
+        const QString &folder, const QString &base, const QString &extension, bool partial, QString *error);
+
+    // Whether all of `bytes` went to disk; size() tells how many did.
+    [[nodiscard]] bool write(QByteArrayView bytes);
+    // Shortens the file to `size` bytes (after a write that went in part).
+    bool cutBack(qint64 size);
+    // Closes the file; a song cut short gets the partial mark in its name
+    // when its name has none yet. The file is never removed.
+    void finish(bool partial);
+
+    [[nodiscard]] QString path() const { return m_file.fileName(); }
+    [[nodiscard]] QString fileName() const;
+    [[nodiscard]] QString errorString() const { return m_file.errorString(); }
+    [[nodiscard]] qint64 size() const { return m_written; }
+    [[nodiscard]] bool isPartial() const { return m_partial; }
+
+    static constexpr int MaxAttempts = 999;
+
+private:
+    SongFile(QString folder, QString base, QString extension, bool partial);
+
+    QString m_folder;
+    QString m_base;
+    QString m_extension;
+    bool m_partial;
+    QFile m_file;
+    qint64 m_written = 0;
+};

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Recording as a listener does it: a station whose stream carries its own
+# titles plays; Ctrl+R starts recording into the default folder (the Music
+# folder's "Tavuro Radio"); after three title changes Ctrl+R stops it. The
+# folder holds one file per song, named after each title the app logged,
+# the first and last marked partial, each an ID3-tagged MP3 that mpv plays.
+set -euo pipefail
+app=$1
+catalogue=$2
+
+here=$(dirname "$0")
+source "$here/sandbox.sh"
+source "$here/window.sh"
+# Stations without a record change their stream title every 4 seconds.
+CATALOGUE_ARGS="--title-seconds 4" window_sandbox
+folder="$HOME/Music/Tavuro Radio"
+
+sandbox_play_on_start 1000
+sandbox_launch "$app"
+waitlog 'Playback started successfully' 150 || fail "the station did not play"
+waitlog 'Stream title: ' 150 || fail "no stream title arrived"
+sandbox_focus
+key ctrl+r
+waitlog '\[StreamRecorder\] Writing ' 150 || fail "Ctrl+R did not start a recording"
+# The song under way, then three changes of title.
+for _ in $(seq 300); do
+  [ "$(grep -c '\[StreamRecorder\] Writing ' "$work/app.log")" -ge 4 ] && break
+  sleep 0.1
+done
+[ "$(grep -c '\[StreamRecorder\] Writing ' "$work/app.log")" -ge 4 ] || fail "the songs did not change"
+sandbox_focus
+key ctrl+r
+waitlog '\[StreamRecorder\] Recording stopped' 100 || fail "Ctrl+R did not stop the recording"
+
+mapfile -t written < <(sed -n 's/.*\[StreamRecorder\] Writing //p' "$work/app.log")
+mapfile -t files < <(ls "$folder")
+echo "recorded: ${files[*]}"
+[ "${#files[@]}" -eq "${#written[@]}" ] || fail "${#written[@]} songs written, ${#files[@]} files in $folder"
+[[ ${written[0]} == *" (partial).mp3" ]] || fail "the first song is not marked partial: ${written[0]}"
+last=${written[-1]%.mp3}
+[ -f "$folder/$last (partial).mp3" ] || fail "the song cut by the stop is not marked partial: $last"
+for name in "${written[@]:1:${#written[@]}-2}"; do
+  [ -f "$folder/$name" ] || fail "$name is missing"
+  [[ $name != *"(partial)"* ]] || fail "a whole song is marked partial: $name"
+done
+for file in "$folder"/*; do
+  [ "$(head -c 3 "$file")" = "ID3" ] || fail "$file has no ID3 tag first"
+  mpv --no-config --really-quiet --ao=null --vo=null --length=1 "$file" >/dev/null 2>&1 || fail "mpv cannot play $file"
+done
+echo "PASS: Ctrl+R recorded ${#files[@]} songs, one file each, named from the stream's titles"

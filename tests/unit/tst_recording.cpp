@@ -1,0 +1,765 @@
+#include "app/providerscope.h"
+#include "fakeplayer.h"
+#include "icyserver.h"
+#include "recording/audioframes.h"
+#include "recording/icydemuxer.h"
+#include "recording/songfile.h"
+#include "recording/songfilename.h"
+#include "recording/streamrecorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Frames of a stream, as a server sends them, each where it starts.
+struct Served
+{
+    QList<QByteArray> frames;
+    QByteArray audio;
+    QList<qint64> starts;
+
+    void add(const QByteArray &frame)
+    {
+        starts.append(audio.size());
+        frames.append(frame);
+        audio += frame;
+    }
+    // The frames that start in [from, to), as one run of bytes.
+    [[nodiscard]] QByteArray between(qint64 from, qint64 to) const
+    {
+        QByteArray out;
+        for (qsizetype i = 0; i < frames.size(); ++i) {
+            if (starts[i] >= from && starts[i] < to)
+                out += frames[i];
+        }
+        return out;
+    }
+};
+
+QByteArray payload(QRandomGenerator &random, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(random.bounded(256));
+    return bytes;
+}
+
+// MPEG-1 layer III at 128 kb/s, 44.1 kHz: 417 bytes, 418 with padding.
+QByteArray mp3Frame(QRandomGenerator &random)
+{
+    const bool padded = random.bounded(3) == 0;
+    QByteArray frame("\xFF\xFB", 2);
+    frame += char(0x90 | (padded ? 0x02 : 0));
+    frame += char(0x64);
+    return frame + payload(random, 417 + (padded ? 1 : 0) - 4);
+}
+
+// AAC in ADTS, no CRC, of varied lengths.
+QByteArray adtsFrame(QRandomGenerator &random)
+{
+    const int length = 120 + random.bounded(400);
+    QByteArray frame(7, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xF1);
+    frame[2] = char(0x50);
+    frame[3] = char(0x80 | ((length >> 11) & 0x03));
+    frame[4] = char((length >> 3) & 0xFF);
+    frame[5] = char(((length & 0x07) << 5) | 0x1F);
+    frame[6] = char(0xFC);
+    return frame + payload(random, length - 7);
+}
+
+// An Ogg page of a few segments: the first two are the stream's headers
+// (the first opens it; both have no granule position), the rest audio.
+QByteArray oggPage(QRandomGenerator &random, int index)
+{
+    const int segments = 1 + random.bounded(4);
+    QByteArray page("OggS", 4);
+    page += QByteArray(23, '\0');
+    page[5] = char(index == 0 ? 0x02 : 0);
+    if (index >= 2)
+        qToLittleEndian<quint64>(quint64(index) * 960, page.data() + 6);
+    page[26] = char(segments);
+    QByteArray lacing;
+    int size = 0;
+    for (int i = 0; i < segments; ++i) {
+        const int lace = i + 1 < segments ? 255 : random.bounded(255);
+        lacing += char(lace);
+        size += lace;
+    }
+    return page + lacing + payload(random, size);
+}
+
+Served makeStream(const QByteArray &contentType, qint64 bytes, quint32 seed = 7)
+{
+    QRandomGenerator random(seed);
+    const AudioFrames::Format format = AudioFrames::formatFor(QString::fromLatin1(contentType));
+    Served served;
+    while (served.audio.size() < bytes) {
+        switch (format) {
+        case AudioFrames::Format::Mp3:
+            served.add(mp3Frame(random));
+            break;
+        case AudioFrames::Format::Adts:
+            served.add(adtsFrame(random));
+            break;
+        default:
+            served.add(oggPage(random, int(served.frames.size())));
+            break;
+        }
+    }
+    return served;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The ID3v2 tag at the head of an MP3 file, and the audio after it.
+QPair<QByteArray, QByteArray> splitTag(const QByteArray &file)
+{
+    if (!file.startsWith("ID3") || file.size() < 10)
+        return {{}, file};
+    qsizetype size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | (quint8(file[i]) & 0x7F);
+    return {file.first(10 + size), file.sliced(10 + size)};
+}
+
+QString utf16Text(const QByteArray &tag, const char *frameId)
+{
+    const qsizetype at = tag.indexOf(frameId);
+    if (at < 0)
+        return {};
+    const quint32 size = qFromBigEndian<quint32>(tag.constData() + at + 4);
+    const QByteArray body = tag.mid(at + 10, size);
+    if (body.size() < 3 || body[0] != '\x01')
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData() + 3), (body.size() - 3) / 2);
+}
+
+// What one recording made and how it ended.
+struct Outcome
+{
+    QStringList files;
+    StreamRecorder::End end = StreamRecorder::End::Asked;
+    QString message;
+};
+
+} // namespace
+
+class RecordingTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void framesAreWalkedByTheirHeaders_data();
+    void framesAreWalkedByTheirHeaders();
+    void metadataIsTakenOutOfTheAudio();
+    void namesAreSafeOnEverySystem_data();
+    void namesAreSafeOnEverySystem();
+    void aClashTakesTheNextNumberAndNothingIsOverwritten();
+
+    void eachSongGetsAFileOfTheServedFrames_data();
+    void eachSongGetsAFileOfTheServedFrames();
+    void aReconnectKeepsOrEndsTheSong_data();
+    void aReconnectKeepsOrEndsTheSong();
+    void aFolderThatCannotBeWrittenStopsWithAMessage_data();
+    void aFolderThatCannotBeWrittenStopsWithAMessage();
+    void aFillingDiskStopsBeforeTheReserve();
+    void aRefusedWriteKeepsWholeFramesMarkedPartial();
+    void aRecordingEndsAfterThreeHours_data();
+    void aRecordingEndsAfterThreeHours();
+    void aPauseWritesNothing();
+    void aStreamWithoutTitlesIsNamedAfterTheStation();
+    void theAppsSongsWinOverTheStreamsTitles();
+    void onlyAudioIsRecorded_data();
+    void onlyAudioIsRecorded();
+    void theRecordingEndsWithItsStation_data();
+    void theRecordingEndsWithItsStation();
+
+private:
+    Outcome record(const QUrl &url, std::function<void(StreamRecorder &, const QString &)> onFileStarted = {});
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+    QDateTime m_now;
+    qint64 m_free = 0;
+    RecordingEnvironment m_env;
+};
+
+void RecordingTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = m_dir->filePath(QStringLiteral("Recordings"));
+    m_now = QDateTime(QDate(2026, 12, 17), QTime(21, 5), Qt::UTC);
+    m_free = 10'000'000'000LL;
+    m_env = RecordingEnvironment{.now = [this] { return m_now; },
+        .freeBytes = [this](const QString &) { return m_free; },
+        .reconnectDelay = std::chrono::milliseconds(0),
+        .reconnectAttempts = 1};
+}
+
+Outcome RecordingTest::record(const QUrl &url, std::function<void(StreamRecorder &, const QString &)> onFileStarted)
+{
+    QNetworkAccessManager network;
+    StreamRecorder recorder(&network, url, m_folder, QStringLiteral("Test FM"), m_env);
+    QSignalSpy ended(&recorder, &StreamRecorder::ended);
+    if (onFileStarted) {
+        connect(&recorder, &StreamRecorder::fileStarted, &recorder,
+            [&recorder, onFileStarted](const QString &path) { onFileStarted(recorder, path); });
+    }
+    recorder.start();
+    if (ended.isEmpty())
+        ended.wait(30'000);
+    Outcome outcome;
+    outcome.files = recorder.files();
+    if (!ended.isEmpty()) {
+        outcome.end = ended.first().at(0).value<StreamRecorder::End>();
+        outcome.message = ended.first().at(1).toString();
+    }
+    return outcome;
+}
+
+void RecordingTest::framesAreWalkedByTheirHeaders_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::newRow("mp3") << QByteArray("audio/mpeg");
+    QTest::newRow("aac") << QByteArray("audio/aac");
+    QTest::newRow("ogg") << QByteArray("application/ogg");
+}
+
+void RecordingTest::framesAreWalkedByTheirHeaders()
+{
+    QFETCH(QByteArray, contentType);
+    const Served served = makeStream(contentType, 20'000);
+    AudioFrames frames(AudioFrames::formatFor(QString::fromLatin1(contentType)));
+    // Stray bytes first, as after a lost sync: they come out as one unit.
+    const QByteArray stray("\x12\x34\xFF\x00\x56", 5);
+    // Fed in pieces that cut headers and frames anywhere.
+    const QByteArray all = stray + served.audio;
+    QList<QByteArray> units;
+    for (qsizetype at = 0; at < all.size(); at += 333) {
+        frames.append(QByteArrayView(all).sliced(at, qMin<qsizetype>(333, all.size() - at)));
+        while (const qsizetype unit = frames.nextUnit()) {
+            units.append(frames.held().first(unit).toByteArray());
+            frames.consume(unit);
+        }
+    }
+    QVERIFY(frames.takeAll().isEmpty());
+    QCOMPARE(units.size(), served.frames.size() + 1);
+    QCOMPARE(units.first(), stray);
+    QCOMPARE(units.mid(1), served.frames);
+}
+
+void RecordingTest::metadataIsTakenOutOfTheAudio()
+{
+    const QByteArray audio = makeStream("audio/mpeg", 10'000).audio;
+    const QByteArray body = IcyServer::interleave(audio, 1000, {{2, QStringLiteral("It's me - O'Brien")}, {5, {}}});
+    QByteArray heard;
+    QStringList titles;
+    IcyDemuxer demuxer(1000,
+        {.audio = [&](QByteArrayView bytes) { heard += bytes.toByteArray(); },
+            .metadata =
+                [&](std::optional<QString> title) {
+                    if (title)
+                        titles << *title;
+                }});
+    for (qsizetype at = 0; at < body.size(); at += 77)
+        demuxer.feed(QByteArrayView(body).sliced(at, qMin<qsizetype>(77, body.size() - at)));
+    QCOMPARE(heard, audio);
+    QCOMPARE(titles, QStringList{QStringLiteral("It's me - O'Brien")});
+    // Server text is one plain line, bounded.
+    const QByteArray hostile = "StreamTitle='" + QByteArray(5000, 'x') + "\n\x01';";
+    QCOMPARE(IcyDemuxer::streamTitle(hostile)->size(), qsizetype(IcyDemuxer::TitleLimit));
+    QVERIFY(!IcyDemuxer::streamTitle("StreamUrl='x';"));
+    QCOMPARE(IcyDemuxer::intervalFrom("16000"), 16000);
+    QCOMPARE(IcyDemuxer::intervalFrom("-5"), 0);
+    QCOMPARE(IcyDemuxer::intervalFrom("99999999999"), 0);
+}
+
+void RecordingTest::namesAreSafeOnEverySystem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Artist - Title"
+                           << "Artist - Title";
+    QTest::newRow("forbidden characters") << "a/b\\c:d*e?f\"g<h>i|j"
+                                          << "a_b_c_d_e_f_g_h_i_j";
+    QTest::newRow("a path") << "../../etc/passwd"
+                            << "_.._etc_passwd";
+    QTest::newRow("control characters") << QString("Tab\there\nnew\x01line\x7F!") << "Tab here new line !";
+    QTest::newRow("invisible format characters") << QString::fromUtf8("evil\u202Egnp.exe") << "evil gnp.exe";
+    QTest::newRow("trailing dots and spaces") << "Song. . "
+                                              << "Song";
+    QTest::newRow("leading dots") << "..hidden"
+                                  << "hidden";
+    QTest::newRow("dots alone") << ".."
+                                << "Recording";
+    QTest::newRow("nothing") << ""
+                             << "Recording";
+    QTest::newRow("device name") << "CON"
+                                 << "_CON";
+    QTest::newRow("device name with extension") << "nul.txt"
+                                                << "_nul.txt";
+    QTest::newRow("port") << "com1"
+                          << "_com1";
+    QTest::newRow("printer port") << "LPT9"
+                                  << "_LPT9";
+    QTest::newRow("device name within a title") << "Con Funk Shun - Ffun"
+                                                << "Con Funk Shun - Ffun";
+    QTest::newRow("300 characters") << QString(300, 'a') << QString(SongFileName::MaxLength, 'a');
+    QTest::newRow("a cut that would split a pair") << QString(SongFileName::MaxLength - 1, 'a')
+            + QString::fromUtf8("\U0001F600") + "b" << QString(SongFileName::MaxLength - 1, 'a');
+    QTest::newRow("long in bytes") << QString(150, QChar(0x017E)) << QString(SongFileName::MaxBytes / 2, QChar(0x017E));
+}
+
+void RecordingTest::namesAreSafeOnEverySystem()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    const QString safe = SongFileName::safe(text);
+    QCOMPARE(safe, name);
+    QVERIFY(!safe.contains(QLatin1Char('/')) && !safe.contains(QLatin1Char('\\')));
+    // However it is named, it is a file right inside the folder.
+    const QTemporaryDir dir;
+    QString error;
+    auto file = SongFile::create(dir.path(), text, QStringLiteral(".mp3"), false, &error);
+    QVERIFY2(file, qPrintable(error));
+    QCOMPARE(QFileInfo(file->path()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+}
+
+void RecordingTest::aClashTakesTheNextNumberAndNothingIsOverwritten()
+{
+    const QTemporaryDir dir;
+    QFile there(dir.filePath(QStringLiteral("Artist - Song.mp3")));
+    QVERIFY(there.open(QIODevice::WriteOnly));
+    there.write("kept");
+    there.close();
+    QString error;
+    auto second = SongFile::create(dir.path(), QStringLiteral("Artist - Song"), QStringLiteral(".mp3"), false, &error);
+    QVERIFY2(second, qPrintable(error));
+    QCOMPARE(second->fileName(), QStringLiteral("Artist - Song (2).mp3"));
+    QVERIFY(second->write("new"));
+    auto third = SongFile::create(dir.path(), QStringLiteral("Artist - Song"), QStringLiteral(".mp3"), false, &error);
+    QCOMPARE(third->fileName(), QStringLiteral("Artist - Song (3).mp3"));
+    // A partial mark given at the end takes a free name too.
+    QFile marked(dir.filePath(QStringLiteral("Artist - Song (partial).mp3")));
+    QVERIFY(marked.open(QIODevice::WriteOnly));
+    marked.write("also kept");
+    marked.close();
+    second->finish(true);
+    QCOMPARE(second->fileName(), QStringLiteral("Artist - Song (partial) (2).mp3"));
+    QCOMPARE(readAll(second->path()), QByteArray("new"));
+    QCOMPARE(readAll(there.fileName()), QByteArray("kept"));
+    QCOMPARE(readAll(marked.fileName()), QByteArray("also kept"));
+}
+
+void RecordingTest::eachSongGetsAFileOfTheServedFrames_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<qint64>("interval");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("mp3") << QByteArray("audio/mpeg") << qint64(8192) << ".mp3";
+    QTest::newRow("mp3, an interval across frames") << QByteArray("audio/mpeg") << qint64(1000) << ".mp3";
+    QTest::newRow("aac") << QByteArray("audio/aacp") << qint64(4096) << ".aac";
+    QTest::newRow("ogg") << QByteArray("application/ogg") << qint64(4096) << ".ogg";
+    QTest::newRow("opus") << QByteArray("audio/opus") << qint64(4096) << ".opus";
+}
+
+void RecordingTest::eachSongGetsAFileOfTheServedFrames()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(qint64, interval);
+    QFETCH(QString, extension);
+    // Three songs, announced at blocks 1, 4 and 7: the first under way at
+    // the start, the last cut when the station goes away.
+    const Served served = makeStream(contentType, 10 * interval + 123);
+    const QMap<int, QString> titles{{1, QStringLiteral("Artist One - First")},
+        {4, QStringLiteral("Artist Two - Second")}, {7, QStringLiteral("Artist Three - Third")}};
+    IcyServer server({{contentType, interval, IcyServer::interleave(served.audio, interval, titles)}});
+    const Outcome outcome = record(server.url());
+    QVERIFY(server.requests().first().contains("Icy-MetaData: 1\r\n"));
+    QCOMPARE(outcome.end, StreamRecorder::End::StreamFailed);
+
+    const QStringList names{"Artist One - First (partial)" + extension, "Artist Two - Second" + extension,
+        "Artist Three - Third (partial)" + extension};
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files, QDir::Name), sorted);
+    QCOMPARE(outcome.files.size(), 3);
+    const QList<QByteArray> expected{served.between(0, 4 * interval), served.between(4 * interval, 7 * interval),
+        served.between(7 * interval, served.audio.size())};
+    const QList<QPair<QString, QString>> tags{
+        {"Artist One", "First"}, {"Artist Two", "Second"}, {"Artist Three", "Third"}};
+    // An Ogg file after the first begins with the stream's header pages.
+    const bool ogg = AudioFrames::formatFor(QString::fromLatin1(contentType)) == AudioFrames::Format::Ogg;
+    const QByteArray headers = ogg ? served.frames[0] + served.frames[1] : QByteArray();
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(QFileInfo(outcome.files[i]).fileName(), names[i]);
+        const QByteArray file = readAll(outcome.files[i]);
+        if (extension == QLatin1String(".mp3")) {
+            const auto [tag, audio] = splitTag(file);
+            QCOMPARE(utf16Text(tag, "TPE1"), tags[i].first);
+            QCOMPARE(utf16Text(tag, "TIT2"), tags[i].second);
+            QVERIFY(audio == expected[i]);
+        } else {
+            QVERIFY(file == (i > 0 ? headers : QByteArray()) + expected[i]);
+        }
+    }
+}
+
+void RecordingTest::aReconnectKeepsOrEndsTheSong_data()
+{
+    QTest::addColumn<QString>("titleAfter");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("same song") << "Band - Long Song"
+                               << QStringList{"Band - Long Song (partial).mp3", "Band - Next (partial).mp3"};
+    QTest::newRow("another song") << "Band - Other"
+                                  << QStringList{"Band - Long Song (partial).mp3", "Band - Other (partial).mp3",
+                                         "Band - Next (partial).mp3"};
+}
+
+void RecordingTest::aReconnectKeepsOrEndsTheSong()
+{
+    QFETCH(QString, titleAfter);
+    QFETCH(QStringList, names);
+    const qint64 interval = 2048;
+    // The first connection drops in the middle of a frame.
+    const Served before = makeStream("audio/mpeg", 3 * interval, 1);
+    const qint64 dropAt = before.starts.last() + 100;
+    const QByteArray heardBefore = before.audio.first(dropAt);
+    const Served after = makeStream("audio/mpeg", 6 * interval, 2);
+    IcyServer server({{"audio/mpeg", interval, IcyServer::interleave(heardBefore, interval, {{1, "Band - Long Song"}})},
+        {"audio/mpeg", interval, IcyServer::interleave(after.audio, interval, {{1, titleAfter}, {3, "Band - Next"}})}});
+    const Outcome outcome = record(server.url());
+    QCOMPARE(outcome.end, StreamRecorder::End::StreamFailed);
+    QStringList made;
+    for (const QString &path : outcome.files)
+        made << QFileInfo(path).fileName();
+    QCOMPARE(made, names);
+    QList<QByteArray> audio;
+    for (const QString &path : outcome.files)
+        audio << splitTag(readAll(path)).second;
+    // Every byte heard is kept, the cut frame where it was cut.
+    if (names.size() == 2) {
+        QVERIFY(audio[0] == heardBefore + after.between(0, 3 * interval));
+    } else {
+        QVERIFY(audio[0] == heardBefore);
+        QVERIFY(audio[1] == after.between(0, 3 * interval));
+    }
+    QVERIFY(audio.last() == after.between(3 * interval, after.audio.size()));
+}
+
+void RecordingTest::aFolderThatCannotBeWrittenStopsWithAMessage_data()
+{
+    QTest::addColumn<int>("failAtFile");
+    QTest::newRow("from the start") << 0;
+    QTest::newRow("at the next song") << 2;
+}
+
+void RecordingTest::aFolderThatCannotBeWrittenStopsWithAMessage()
+{
+    QFETCH(int, failAtFile);
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    IcyServer server({{"audio/mpeg", interval,
+        IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
+    // A file where the folder should be: no one may write there, not even
+    // an administrator.
+    const auto blockFolder = [this] {
+        QDir(m_dir->path()).rename(QStringLiteral("Recordings"), QStringLiteral("Moved"));
+        QFile file(m_folder);
+        return file.open(QIODevice::WriteOnly);
+    };
+    if (failAtFile == 0)
+        QVERIFY(blockFolder());
+    int started = 0;
+    const Outcome outcome = record(server.url(), [&](StreamRecorder &, const QString &) {
+        if (++started == failAtFile)
+            blockFolder();
+    });
+    QCOMPARE(outcome.end, StreamRecorder::End::FolderUnusable);
+    QVERIFY2(outcome.message.contains(QStringLiteral("cannot be written")), qPrintable(outcome.message));
+    if (failAtFile == 0) {
+        QVERIFY(outcome.files.isEmpty());
+        return;
+    }
+    // The song before is whole, in the moved folder, and not marked partial.
+    QCOMPARE(outcome.files.size(), 2);
+    const QString second = m_dir->filePath(QStringLiteral("Moved/B - Two.mp3"));
+    QVERIFY(splitTag(readAll(second)).second == served.between(4 * interval, 7 * interval));
+}
+
+void RecordingTest::aFillingDiskStopsBeforeTheReserve()
+{
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    IcyServer server({{"audio/mpeg", interval,
+        IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
+    // The disk has 20 000 bytes above the reserve; every write is weighed.
+    const qint64 room = 20'000;
+    m_env.spaceCheckEvery = 1;
+    m_env.freeBytes = [this, room](const QString &) {
+        qint64 used = 0;
+        for (const QFileInfo &file : QDir(m_folder).entryInfoList(QDir::Files))
+            used += file.size();
+        return StreamRecorder::MinFreeBytes + room - used;
+    };
+    const Outcome outcome = record(server.url());
+    QCOMPARE(outcome.end, StreamRecorder::End::DiskFull);
+    QVERIFY2(outcome.message.contains(QStringLiteral("200 MB")), qPrintable(outcome.message));
+    qint64 used = 0;
+    QByteArray audio;
+    for (const QString &path : outcome.files) {
+        used += QFileInfo(path).size();
+        audio += splitTag(readAll(path)).second;
+    }
+    QVERIFY(used <= room);
+    QVERIFY(used > room / 2);
+    QVERIFY(outcome.files.last().endsWith(QStringLiteral(" (partial).mp3")));
+    // What was written is whole frames, as served.
+    QVERIFY(served.audio.startsWith(audio));
+    QVERIFY(served.starts.contains(audio.size()));
+}
+
+// The system itself refuses the writes past a size (the file size limit,
+// as a full disk would): the recording stops with a message, the file ends
+// on the last whole write and is marked partial.
+void RecordingTest::aRefusedWriteKeepsWholeFramesMarkedPartial()
+{
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    IcyServer server({{"audio/mpeg", interval,
+        IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
+    const qint64 limit = 10'000;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+    rlimit limited = before;
+    limited.rlim_cur = limit;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    const Outcome outcome = record(server.url());
+    setrlimit(RLIMIT_FSIZE, &before);
+    QCOMPARE(outcome.end, StreamRecorder::End::WriteFailed);
+    QVERIFY2(outcome.message.contains(QStringLiteral("could not be written")), qPrintable(outcome.message));
+    QCOMPARE(outcome.files.size(), 1);
+    QCOMPARE(QFileInfo(outcome.files[0]).fileName(), QStringLiteral("A - One (partial).mp3"));
+    const QByteArray file = readAll(outcome.files[0]);
+    const QByteArray audio = splitTag(file).second;
+    QVERIFY(file.size() <= limit);
+    QVERIFY(!audio.isEmpty());
+    QVERIFY(served.audio.startsWith(audio));
+    QVERIFY(served.starts.contains(audio.size()));
+}
+
+void RecordingTest::aRecordingEndsAfterThreeHours_data()
+{
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<bool>("bounded");
+    QTest::newRow("a moment before") << qint64(3 * 3600 * 1000 - 1) << false;
+    QTest::newRow("three hours") << qint64(3 * 3600 * 1000) << true;
+}
+
+void RecordingTest::aRecordingEndsAfterThreeHours()
+{
+    QFETCH(qint64, elapsedMs);
+    QFETCH(bool, bounded);
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    IcyServer server({{"audio/mpeg", interval,
+        IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
+    const QDateTime start = m_now;
+    const Outcome outcome
+        = record(server.url(), [&](StreamRecorder &, const QString &) { m_now = start.addMSecs(elapsedMs); });
+    QCOMPARE(outcome.end, bounded ? StreamRecorder::End::TimeLimit : StreamRecorder::End::StreamFailed);
+    if (bounded)
+        QCOMPARE(outcome.message, QStringLiteral("Recording stopped after 3 hours"));
+    QVERIFY(outcome.files.last().endsWith(QStringLiteral(" (partial).mp3")));
+    QByteArray audio;
+    for (const QString &path : outcome.files)
+        audio += splitTag(readAll(path)).second;
+    // Whole frames as served, up to where the bound came; all when it did not.
+    QVERIFY(served.audio.startsWith(audio));
+    if (bounded)
+        QVERIFY(served.starts.contains(audio.size()) || audio == served.audio);
+    else
+        QVERIFY(audio == served.audio);
+}
+
+void RecordingTest::aPauseWritesNothing()
+{
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    IcyServer server({{"audio/mpeg", interval,
+        IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
+    // Paused as the second song's file opens: it stays open with its tag
+    // alone, the third song is never begun.
+    const Outcome outcome = record(server.url(), [&](StreamRecorder &recorder, const QString &path) {
+        if (path.contains(QStringLiteral("B - Two")))
+            recorder.setPaused(true);
+    });
+    QCOMPARE(outcome.files.size(), 2);
+    QVERIFY(splitTag(readAll(outcome.files[1])).second.isEmpty());
+    QCOMPARE(QFileInfo(outcome.files[1]).fileName(), QStringLiteral("B - Two (partial).mp3"));
+}
+
+void RecordingTest::aStreamWithoutTitlesIsNamedAfterTheStation()
+{
+    const Served served = makeStream("audio/mpeg", 30'000);
+    IcyServer server({{"audio/mpeg", 0, served.audio}});
+    const Outcome outcome = record(server.url());
+    QCOMPARE(outcome.files.size(), 1);
+    QCOMPARE(QFileInfo(outcome.files[0]).fileName(),
+        QStringLiteral("Test FM %1 (partial).mp3").arg(m_now.toLocalTime().toString("yyyy-MM-dd HH-mm-ss")));
+    const auto [tag, audio] = splitTag(readAll(outcome.files[0]));
+    QVERIFY(tag.isEmpty());
+    QVERIFY(audio == served.audio);
+}
+
+// While the app shows the server's now-playing record, its songs name the
+// files and the stream's own titles are not followed; each change the app
+// hands over starts a file at the next frame.
+void RecordingTest::theAppsSongsWinOverTheStreamsTitles()
+{
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 10 * interval);
+    // The second half is sent once the app has handed over the next song.
+    const QByteArray body = IcyServer::interleave(served.audio, interval, {{1, "Stream - One"}, {4, "Stream - Two"}});
+    const qsizetype half = 5 * (interval + 1);
+    IcyServer server({{"audio/mpeg", interval, body.first(half), true}});
+    QNetworkAccessManager network;
+    StreamRecorder recorder(&network, server.url(), m_folder, QStringLiteral("Test FM"), m_env);
+    QSignalSpy ended(&recorder, &StreamRecorder::ended);
+    recorder.setAppSong(StreamRecorder::Song{QStringLiteral("Server Artist"), QStringLiteral("First")});
+    int started = 0;
+    connect(&recorder, &StreamRecorder::fileStarted, &recorder, [&] {
+        if (++started == 1) {
+            recorder.setAppSong(StreamRecorder::Song{QStringLiteral("Server Artist"), QStringLiteral("Second")});
+            server.finish(body.sliced(half));
+        }
+    });
+    recorder.start();
+    QVERIFY(ended.wait(30'000));
+    QStringList names;
+    QByteArray audio;
+    for (const QString &path : recorder.files()) {
+        names << QFileInfo(path).fileName();
+        const auto [tag, part] = splitTag(readAll(path));
+        QVERIFY(served.starts.contains(audio.size())); // each file begins on a frame
+        QCOMPARE(utf16Text(tag, "TPE1"), QStringLiteral("Server Artist"));
+        audio += part;
+    }
+    QCOMPARE(names,
+        (QStringList{QStringLiteral("Server Artist - First (partial).mp3"),
+            QStringLiteral("Server Artist - Second (partial).mp3")}));
+    QVERIFY(audio == served.audio);
+}
+
+void RecordingTest::onlyAudioIsRecorded_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::newRow("a web page") << QByteArray("text/html; charset=utf-8");
+    QTest::newRow("an M3U playlist") << QByteArray("audio/x-mpegurl");
+    QTest::newRow("a PLS playlist") << QByteArray("audio/x-scpls");
+}
+
+void RecordingTest::onlyAudioIsRecorded()
+{
+    QFETCH(QByteArray, contentType);
+    IcyServer server({{contentType, 0, "http://127.0.0.1:9/stream.mp3\n"}});
+    const Outcome outcome = record(server.url());
+    QCOMPARE(outcome.end, StreamRecorder::End::StreamFailed);
+    QVERIFY2(outcome.message.contains(QStringLiteral("not an audio stream")), qPrintable(outcome.message));
+    QVERIFY(outcome.files.isEmpty());
+    QVERIFY(QDir(m_folder).isEmpty());
+}
+
+void RecordingTest::theRecordingEndsWithItsStation_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("asked") << "asked"
+                           << "Recording stopped";
+    QTest::newRow("another station") << "switch"
+                                     << "Recording stopped: another station was chosen";
+    QTest::newRow("the player stopped") << "stop"
+                                        << "Recording stopped with the player";
+    QTest::newRow("the sleep timer") << "sleep"
+                                     << "Recording stopped: the sleep timer ended";
+}
+
+// The real player controller, sleep timer and recorder through the
+// composition root, the station's stream from a live loopback server.
+void RecordingTest::theRecordingEndsWithItsStation()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, notice);
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 6 * interval);
+    IcyServer server({{"audio/mpeg", interval, IcyServer::interleave(served.audio, interval, {{1, "A - One"}}), true}});
+    FakePlayer *player = nullptr;
+    ProviderScope scope(ApiConfig("http://127.0.0.1:9"),
+        {.preferencesPath = m_dir->filePath("preferences.json"),
+            .sleepTimings = {.minute = std::chrono::milliseconds(1), .fade = std::chrono::milliseconds(1)},
+            .recordingEnvironment = m_env,
+            .makePlayer = playingFakePlayers(player)});
+    QCoro::waitFor(scope.settingsServiceProvider.read()->set("recordingsFolder", m_folder));
+    PlayerNotifier *notifier = scope.playerProvider.read();
+    Recorder *recorder = scope.recorderProvider.read();
+    QCOMPARE(recorder->folder(), m_folder);
+    QSignalSpy notices(recorder, &Recorder::notice);
+
+    recorder->start(); // nothing plays yet
+    QVERIFY(!recorder->recording());
+    QCOMPARE(notices.takeFirst().at(0).toString(), QStringLiteral("Play a station to record it"));
+
+    RadioStation station; // one of the listener's own: the server is never asked
+    station.stationId = -5;
+    station.stationName = "Own FM";
+    station.url = server.url().toString();
+    QCoro::waitFor(notifier->play(station));
+    QTRY_COMPARE(notifier->state().playbackState, PlaybackState::playing);
+    recorder->toggle();
+    QVERIFY(recorder->recording());
+    QSignalSpy songs(recorder->current(), &StreamRecorder::fileStarted);
+    QVERIFY(songs.wait(10'000));
+    QCOMPARE(recorder->songFile(), QStringLiteral("A - One (partial).mp3"));
+    notices.clear();
+
+    if (how == QLatin1String("asked")) {
+        recorder->toggle();
+    } else if (how == QLatin1String("switch")) {
+        RadioStation other = station;
+        other.stationId = -6;
+        QCoro::waitFor(notifier->play(other));
+    } else if (how == QLatin1String("stop")) {
+        QCoro::waitFor(notifier->stop());
+    } else {
+        QSignalSpy finished(scope.sleepTimerProvider.read(), &SleepTimer::finished);
+        scope.sleepTimerProvider.read()->start(1);
+        QVERIFY(finished.wait(10'000));
+    }
+    QTRY_VERIFY(!recorder->recording());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().at(0).toString(), notice);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{"A - One (partial).mp3"});
+}
+
+QTEST_GUILESS_MAIN(RecordingTest)
+#include "tst_recording.moc"
