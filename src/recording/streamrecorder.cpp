@@ -4,6 +4,7 @@
 #include "core/logtext.h"
 #include "icydemuxer.h"
 #include "id3tag.h"
+#include "oggtags.h"
 #include "recordinglog.h"
 #include "songfilename.h"
 
@@ -369,13 +370,28 @@ bool StreamRecorder::writeOut(QByteArrayView bytes, QList<qsizetype> ends)
             m_songHasGap = true; // paused by a listener of fileStarted
             return true;
         }
-        // An Ogg file that does not begin where the stream does gets its
-        // header pages first.
-        const bool beginning = bytes.size() > 5 && bytes.startsWith("OggS") && (quint8(bytes[5]) & 0x02);
-        if (m_frames.format() == AudioFrames::Format::Ogg && !beginning && !m_oggHeaders.isEmpty()
-            && !m_file->write(m_oggHeaders)) {
-            end(End::WriteFailed, m_file->errorString());
-            return false;
+        // An Ogg file begins with the stream's header pages, their comment
+        // header naming the song: written ahead of the file's first audio
+        // page, or in place of the stream's own when the file begins where
+        // the stream does.
+        if (m_frames.format() == AudioFrames::Format::Ogg && !m_oggHeaders.isEmpty()) {
+            const bool beginning = bytes.size() > 5 && bytes.startsWith("OggS") && (quint8(bytes[5]) & 0x02);
+            qsizetype replaced = 0;
+            if (beginning && m_oggHeadersDone && bytes.startsWith(m_oggHeaders))
+                replaced = m_oggHeaders.size();
+            if (!beginning || replaced > 0) {
+                if (!m_file->write(OggTags::withSong(m_oggHeaders, m_song.artist, m_song.title))) {
+                    end(End::WriteFailed, m_file->errorString());
+                    return false;
+                }
+                bytes = bytes.sliced(replaced);
+                QList<qsizetype> after;
+                for (const qsizetype unitEnd : std::as_const(ends)) {
+                    if (unitEnd > replaced)
+                        after.append(unitEnd - replaced);
+                }
+                ends = after;
+            }
         }
     }
     m_sinceSpaceCheck += bytes.size();

@@ -3,6 +3,7 @@
 #include "icyserver.h"
 #include "recording/audioframes.h"
 #include "recording/icydemuxer.h"
+#include "recording/oggtags.h"
 #include "recording/songfile.h"
 #include "recording/songfilename.h"
 #include "recording/streamrecorder.h"
@@ -177,6 +178,9 @@ private Q_SLOTS:
 
     void eachSongGetsAFileOfTheServedFrames_data();
     void eachSongGetsAFileOfTheServedFrames();
+    void oggFilesNameTheirSongInTheirCommentHeader_data();
+    void oggFilesNameTheirSongInTheirCommentHeader();
+    void aRealOpusStreamIsTaggedAsItsEncoderWouldPageIt();
     void aReconnectKeepsOrEndsTheSong_data();
     void aReconnectKeepsOrEndsTheSong();
     void aFolderThatCannotBeWrittenStopsWithAMessage_data();
@@ -422,6 +426,155 @@ void RecordingTest::eachSongGetsAFileOfTheServedFrames()
             QVERIFY(file == (i > 0 ? headers : QByteArray()) + expected[i]);
         }
     }
+}
+
+namespace {
+
+// One Ogg page holding `packets` whole, with its checksum.
+QByteArray headerPage(const QList<QByteArray> &packets, bool opens)
+{
+    QByteArray lacing, data;
+    for (const QByteArray &packet : packets) {
+        lacing += QByteArray(packet.size() / 255, char(255)) + char(packet.size() % 255);
+        data += packet;
+    }
+    QByteArray page = QByteArray("OggS", 4) + QByteArray(23, '\0');
+    page[5] = char(opens ? 0x02 : 0);
+    qToLittleEndian<quint32>(0x5EED, page.data() + 14);
+    qToLittleEndian<quint32>(opens ? 0 : 1, page.data() + 18);
+    page[26] = char(lacing.size());
+    page += lacing + data;
+    qToLittleEndian(OggTags::pageChecksum(page), page.data() + 22);
+    return page;
+}
+
+QByteArray commentPacket(const QByteArray &magic, const QList<QByteArray> &comments, const QByteArray &after)
+{
+    QByteArray packet = magic;
+    const QByteArray vendor("an encoder 1.0");
+    auto length = [&packet](qsizetype n) {
+        char raw[4];
+        qToLittleEndian(quint32(n), raw);
+        packet.append(raw, 4);
+    };
+    length(vendor.size());
+    packet += vendor;
+    length(comments.size());
+    for (const QByteArray &comment : comments) {
+        length(comment.size());
+        packet += comment;
+    }
+    return packet + after;
+}
+
+// The comments of an Ogg file's comment header, each page's checksum checked,
+// and the bytes after its header pages.
+QPair<QStringList, QByteArray> commentsOf(const QByteArray &file, const QByteArray &magic)
+{
+    QByteArray packets;
+    qsizetype at = 0;
+    int pages = 0;
+    while (pages < 2 && file.mid(at, 4) == "OggS") {
+        const int segments = quint8(file[at + 26]);
+        qsizetype size = 27 + segments;
+        for (int i = 0; i < segments; ++i)
+            size += quint8(file[at + 27 + i]);
+        const QByteArray page = file.mid(at, size);
+        if (qFromLittleEndian<quint32>(page.constData() + 22) != OggTags::pageChecksum(page))
+            return {{"bad checksum"}, {}};
+        if (pages == 1)
+            packets = page.mid(27 + segments);
+        at += size;
+        ++pages;
+    }
+    QStringList comments;
+    if (!packets.startsWith(magic))
+        return {{"no comment header"}, {}};
+    qsizetype p = magic.size();
+    const quint32 vendor = qFromLittleEndian<quint32>(packets.constData() + p);
+    p += 4 + vendor;
+    const quint32 count = qFromLittleEndian<quint32>(packets.constData() + p);
+    p += 4;
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 length = qFromLittleEndian<quint32>(packets.constData() + p);
+        comments << QString::fromUtf8(packets.mid(p + 4, length));
+        p += 4 + length;
+    }
+    return {comments, file.mid(at)};
+}
+
+} // namespace
+
+// Each Ogg file, the first one too, says its song in its own comment header,
+// the stream's other comments kept; the audio pages are the served ones.
+void RecordingTest::oggFilesNameTheirSongInTheirCommentHeader_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("identification");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<QByteArray>("after"); // what follows the comments in their packet
+    QTest::newRow("opus") << QByteArray("audio/ogg") << QByteArray("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0", 19)
+                          << QByteArray("OpusTags") << QByteArray();
+    QTest::newRow("vorbis") << QByteArray("application/ogg") << QByteArray("\x01vorbis\0\0\0\0\x02\x44\xac\0\0", 30)
+                            << QByteArray("\x03vorbis") << QByteArray("\x01", 1);
+}
+
+void RecordingTest::oggFilesNameTheirSongInTheirCommentHeader()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, identification);
+    QFETCH(QByteArray, magic);
+    QFETCH(QByteArray, after);
+    const qint64 interval = 4096;
+    const QByteArray comment = commentPacket(magic, {"ENCODER=one", "title=Stream's own", "GENRE=Jazz"}, after);
+    QList<QByteArray> second{comment};
+    if (magic.startsWith('\x03'))
+        second.append(QByteArray("\x05vorbis") + QByteArray(3000, 'x')); // the setup header shares the page
+    QRandomGenerator random(11);
+    Served served;
+    served.add(headerPage({identification}, true));
+    served.add(headerPage(second, false));
+    while (served.audio.size() < 8 * interval)
+        served.add(oggPage(random, int(served.frames.size())));
+    const QMap<int, QString> titles{
+        {1, QStringLiteral("Ärtist – One - First")}, {4, QStringLiteral("Artist Two - Second")}};
+    IcyServer server({{contentType, interval, IcyServer::interleave(served.audio, interval, titles)}});
+    const Outcome outcome = record(server.url());
+    QCOMPARE(outcome.files.size(), 2);
+
+    const QList<QByteArray> expected{
+        served.between(served.starts[2], 4 * interval), served.between(4 * interval, served.audio.size())};
+    const QStringList songs[]{{"ARTIST=Ärtist – One", "TITLE=First"}, {"ARTIST=Artist Two", "TITLE=Second"}};
+    for (int i = 0; i < 2; ++i) {
+        const auto [comments, audio] = commentsOf(readAll(outcome.files[i]), magic);
+        QCOMPARE(comments.join("|"), (QStringList({"ENCODER=one", "GENRE=Jazz"}) + songs[i]).join("|"));
+        QVERIFY2(audio == expected[i], qPrintable(outcome.files[i]));
+    }
+}
+
+// The development server's Opus loop, as an encoder wrote it: its pages'
+// checksums are the ones this computes, and its headers take the song
+// in as many pages, the audio after them untouched.
+void RecordingTest::aRealOpusStreamIsTaggedAsItsEncoderWouldPageIt()
+{
+    QFile loop(QStringLiteral(TAVURO_MEDIA_DIR "/loop-opus.opus"));
+    QVERIFY(loop.open(QIODevice::ReadOnly));
+    const QByteArray stream = loop.readAll();
+    qsizetype headersEnd = 0;
+    for (int page = 0; page < 4; ++page) {
+        const int segments = quint8(stream[headersEnd + 26]);
+        qsizetype size = 27 + segments;
+        for (int i = 0; i < segments; ++i)
+            size += quint8(stream[headersEnd + 27 + i]);
+        const QByteArray whole = stream.mid(headersEnd, size);
+        QCOMPARE(OggTags::pageChecksum(whole), qFromLittleEndian<quint32>(whole.constData() + 22));
+        if (page < 2)
+            headersEnd += size;
+    }
+    const QByteArray tagged = OggTags::withSong(stream.left(headersEnd), "Marta & The Tides", "Low Sun");
+    const auto [comments, audio] = commentsOf(tagged + stream.mid(headersEnd), "OpusTags");
+    QCOMPARE(comments.mid(comments.size() - 2), QStringList({"ARTIST=Marta & The Tides", "TITLE=Low Sun"}));
+    QVERIFY(audio == stream.mid(headersEnd));
 }
 
 void RecordingTest::aReconnectKeepsOrEndsTheSong_data()
