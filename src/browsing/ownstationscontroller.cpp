@@ -17,8 +17,8 @@ const LogTag logLine(lcBrowsing, "OwnStations");
 
 } // namespace
 
-OwnStationsController::OwnStationsController(OwnStations *stations, StreamProbe::MakePlayer makeProbePlayer,
-    Favorites favorites, QObject *parent)
+OwnStationsController::OwnStationsController(
+    OwnStations *stations, StreamProbe::MakePlayer makeProbePlayer, Favorites favorites, QObject *parent)
     : QObject(parent)
     , m_stations(stations)
     , m_probe(std::move(makeProbePlayer))
@@ -90,9 +90,12 @@ void OwnStationsController::cancel()
 QCoro::Task<> OwnStationsController::transferPlaylist(bool exporting)
 {
     QPointer<OwnStationsController> self(this);
+    // Named before it is handed over: GCC 12 destroys a conditional's
+    // temporary given by value to a coroutine twice, a double free once the
+    // name is a translation rather than a literal.
+    const QString suggested = exporting ? tr("Tavuro Radio stations.m3u") : QString();
     const QString path = co_await FileChooser::choosePlaylist(
-        exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open,
-        exporting ? tr("Tavuro Radio stations.m3u") : QString(), m_lastPlaylistFolder);
+        exporting ? FileChooser::Purpose::save : FileChooser::Purpose::open, suggested, m_lastPlaylistFolder);
     if (!self || path.isEmpty())
         co_return;
     m_lastPlaylistFolder = QFileInfo(path).absolutePath();
@@ -151,14 +154,15 @@ QString OwnStationsController::importFrom(const QString &filePath)
     }
     for (const M3uPlaylist::Skipped &skipped : parsed.skipped)
         logLine(QStringLiteral("Left out of the import: %1 (%2)").arg(skipped.location, skipped.reason));
-    logLine(QStringLiteral("Imported %1 stations from %2 (%3 already kept, %4 left out, %5 over the limit, %6 not saved%7)")
-                .arg(added)
-                .arg(filePath)
-                .arg(present)
-                .arg(parsed.skipped.size())
-                .arg(full)
-                .arg(unsaved)
-                .arg(parsed.truncated ? QStringLiteral(", the rest of the file not read") : QString()));
+    logLine(
+        QStringLiteral("Imported %1 stations from %2 (%3 already kept, %4 left out, %5 over the limit, %6 not saved%7)")
+            .arg(added)
+            .arg(filePath)
+            .arg(present)
+            .arg(parsed.skipped.size())
+            .arg(full)
+            .arg(unsaved)
+            .arg(parsed.truncated ? QStringLiteral(", the rest of the file not read") : QString()));
 
     if (parsed.entries.isEmpty() && parsed.skipped.isEmpty())
         return tr("This playlist has no stations");
@@ -167,7 +171,7 @@ QString OwnStationsController::importFrom(const QString &filePath)
         parts << tr("%n were already in your lists", "", present);
     if (!parsed.skipped.isEmpty())
         parts << tr("%n entries left out (not web addresses), the first: %1", "", int(parsed.skipped.size()))
-                       .arg(parsed.skipped.first().location);
+                     .arg(parsed.skipped.first().location);
     if (full > 0)
         parts << tr("%n did not fit: your list is full", "", full);
     if (unsaved > 0)

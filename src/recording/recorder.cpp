@@ -169,7 +169,11 @@ void Recorder::requestChooseFolder()
 QCoro::Task<> Recorder::chooseFolder()
 {
     QPointer<Recorder> self(this);
-    const QString chosen = co_await FileChooser::chooseFolder(tr("Recordings folder"), folder());
+    // Named before they are handed over, as GCC 12 needs for a coroutine's
+    // by-value arguments (see OwnStationsController::transferPlaylist).
+    const QString title = tr("Recordings folder");
+    const QString current = folder();
+    const QString chosen = co_await FileChooser::chooseFolder(title, current);
     if (!self || chosen.isEmpty())
         co_return;
     if (m_options.keepFolder)

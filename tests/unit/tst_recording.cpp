@@ -515,7 +515,7 @@ void RecordingTest::oggFilesNameTheirSongInTheirCommentHeader_data()
     QTest::addColumn<QByteArray>("after"); // what follows the comments in their packet
     QTest::newRow("opus") << QByteArray("audio/ogg") << QByteArray("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0", 19)
                           << QByteArray("OpusTags") << QByteArray();
-    QTest::newRow("vorbis") << QByteArray("application/ogg") << QByteArray("\x01vorbis\0\0\0\0\x02\x44\xac\0\0", 30)
+    QTest::newRow("vorbis") << QByteArray("application/ogg") << QByteArray("\x01vorbis\0\0\0\0\x02\x44\xac\0\0", 16)
                             << QByteArray("\x03vorbis") << QByteArray("\x01", 1);
 }
 
