@@ -25,6 +25,7 @@ sections=${SECTIONS:-12345} # which of the five to run
 desktop=${DESKTOP:-0} # 1: a D-Bus session and a tray host, so MPRIS and the tray icon are live
 
 source "$root/tests/e2e/sandbox.sh"
+source "$root/benchmarks/lib.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 stream="$base/stream/1000.mp3"
 
@@ -42,8 +43,6 @@ hide_window() { if [ "$desktop" = 1 ]; then echo "close $window" >&4; else xdoto
 show_window() { if [ "$desktop" = 1 ]; then echo "activate" >&4; else xdotool windowmap "$window"; fi; }
 minimal="$build/benchmarks/minimal_window"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
 
@@ -102,8 +101,6 @@ xdotool mousemove 5 5
 sleep 5
 if [[ $sections == *2* ]]; then
 echo "== 2. CPU while playing, ${duration}s each"
-# CPU time in nanoseconds, summed over the process's threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 # Time on CPU during one slice, in ns.
 slice() { local t; t=$(cpu_ns "$1"); sleep "$2"; echo $(($(cpu_ns "$1") - t)); }
 rounds=3 part=$((duration / rounds))

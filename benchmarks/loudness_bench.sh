@@ -15,6 +15,7 @@ rounds=${ROUNDS:-5}
 duration=${DURATION:-20}
 
 source "$root/tests/e2e/sandbox.sh"
+source "$root/benchmarks/lib.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue"
 stream="$base/stream/1000.mp3"
 playstation="$build/tests/e2e/playstation"
@@ -24,13 +25,6 @@ loudnorm="lavfi=[loudnorm=I=-18:TP=-1.5:LRA=11]"
 [ -n "$filter" ] || { echo "the levelling filter was not found in mpvstreamplayer.cpp"; exit 1; }
 echo "filter: $filter"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# CPU time in nanoseconds, summed over the process's threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
-loud() {
-  timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
-  awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.01) }'
-}
 # mpv with the app's own player options, in place of the shell that runs it (so its
 # process is the one measured).
 bare_mpv() {

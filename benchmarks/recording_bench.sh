@@ -14,17 +14,11 @@ rounds=${ROUNDS:-5}
 duration=${DURATION:-20}
 
 source "$root/tests/e2e/sandbox.sh"
+source "$root/benchmarks/lib.sh"
 CATALOGUE_ARGS="--title-seconds 5" sandbox_start "$build/tools/catalogue-server/tavuro-catalogue"
 stream="$base/stream/1000.mp3"
 playstation="$build/tests/e2e/playstation"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# CPU time in nanoseconds, summed over the process's threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
-loud() {
-  timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true
-  awk -v r="$(sox "$work/level.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')" 'BEGIN { exit !(r > 0.01) }'
-}
 # CPU percent of one core while COMMAND plays for DURATION seconds, from the
 # moment the sink hears it and two seconds more.
 measure() {

@@ -25,11 +25,10 @@ fi
 n=$2
 export CATALOGUE_ARGS="--stations $n"
 source "$root/tests/e2e/sandbox.sh"
+source "$root/benchmarks/lib.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 app=$(sandbox_app "$build/src/tavuro-radio")
 pages=$(((n + 1 + 49) / 50)) # the server adds one station of its own
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 # Wheel notches over window $1, 25 at a time, until the command $2 holds or
 # $3 notches are given; sets `notches` to how many were.

@@ -15,13 +15,10 @@ build=${BUILD_DIR:-$root/build}
 rounds=${ROUNDS:-5}
 notches=${NOTCHES:-240}
 source "$root/tests/e2e/sandbox.sh"
+source "$root/benchmarks/lib.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 app=$(sandbox_app "$build/src/tavuro-radio")
 minimal="$build/benchmarks/minimal_window"
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 frames() { grep -c 'frame rendered in' "$1" || true; }
 
 # Scrolls window $2 of process $1 (its log $3) and prints "cpu_ms frames".
