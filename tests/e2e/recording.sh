@@ -28,6 +28,12 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ "$(grep -c '\[StreamRecorder\] Writing ' "$work/app.log")" -ge 4 ] || fail "the songs did not change"
+# The last song has some audio of its own before the stop cuts it.
+current=$(sed -n 's/.*\[StreamRecorder\] Writing //p' "$work/app.log" | tail -1)
+for _ in $(seq 300); do
+  [ "$(stat -c %s "$folder/$current" 2>/dev/null || echo 0)" -ge 32768 ] && break
+  sleep 0.1
+done
 sandbox_focus
 key ctrl+r
 waitlog '\[StreamRecorder\] Recording stopped' 100 || fail "Ctrl+R did not stop the recording"
