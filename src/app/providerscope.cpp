@@ -156,7 +156,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
             });
         wireDesktopToPlayer(player.get());
         // The chosen sound output is followed from the first station on.
-        soundOutputProvider.read();
+        static_cast<void>(soundOutputProvider.read());
         return player;
     })
     , soundOutputProvider([this] {

@@ -69,6 +69,10 @@ void SongFile::finish(bool partial)
 {
     if (m_file.isOpen())
         m_file.close();
+    if (!hasAudio()) {
+        m_removed = m_file.remove();
+        return;
+    }
     if (!partial || m_partial)
         return;
     m_partial = true;

@@ -22,8 +22,11 @@ public:
     [[nodiscard]] bool write(QByteArrayView bytes);
     // Shortens the file to `size` bytes (after a write that went in part).
     bool cutBack(qint64 size);
+    // What was written so far is the file's header (its tag), not audio.
+    void headerWritten() { m_headerSize = m_written; }
     // Closes the file; a song cut short gets the partial mark in its name
-    // when its name has none yet. The file is never removed.
+    // when its name has none yet. A file that got no audio past its header
+    // is no song and is removed.
     void finish(bool partial);
 
     [[nodiscard]] QString path() const { return m_file.fileName(); }
@@ -31,6 +34,8 @@ public:
     [[nodiscard]] QString errorString() const { return m_file.errorString(); }
     [[nodiscard]] qint64 size() const { return m_written; }
     [[nodiscard]] bool isPartial() const { return m_partial; }
+    [[nodiscard]] bool hasAudio() const { return m_written > m_headerSize; }
+    [[nodiscard]] bool isRemoved() const { return m_removed; }
 
     static constexpr int MaxAttempts = 999;
 
@@ -43,4 +48,6 @@ private:
     bool m_partial;
     QFile m_file;
     qint64 m_written = 0;
+    qint64 m_headerSize = 0;
+    bool m_removed = false;
 };

@@ -384,6 +384,7 @@ bool StreamRecorder::writeOut(QByteArrayView bytes, QList<qsizetype> ends)
                     end(End::WriteFailed, m_file->errorString());
                     return false;
                 }
+                m_file->headerWritten();
                 bytes = bytes.sliced(replaced);
                 QList<qsizetype> after;
                 for (const qsizetype unitEnd : std::as_const(ends)) {
@@ -445,6 +446,7 @@ bool StreamRecorder::openSong()
             end(End::WriteFailed, m_file->errorString());
             return false;
         }
+        m_file->headerWritten();
     }
     Q_EMIT fileStarted(m_file->path());
     return true;
@@ -455,10 +457,20 @@ void StreamRecorder::finishSong(bool partial)
     if (!m_file)
         return;
     std::unique_ptr<SongFile> file = std::move(m_file);
+    const QString before = file->fileName();
     file->finish(partial);
+    m_songHasGap = false;
+    if (file->isRemoved()) {
+        // Only a tag: nothing of the song was heard into it.
+        logLine(QStringLiteral("Removed ") + LogText::brief(before) + QStringLiteral(": no audio reached it"));
+        if (!m_files.isEmpty())
+            m_files.removeLast();
+        return;
+    }
+    if (file->fileName() != before)
+        logLine(QStringLiteral("Kept as partial: ") + LogText::brief(file->fileName()));
     if (!m_files.isEmpty())
         m_files.last() = file->path();
-    m_songHasGap = false;
     Q_EMIT fileFinished(file->path(), file->isPartial());
 }
 

@@ -28,10 +28,12 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ "$(grep -c '\[StreamRecorder\] Writing ' "$work/app.log")" -ge 4 ] || fail "the songs did not change"
-# The last song has some audio of its own before the stop cuts it.
-current=$(sed -n 's/.*\[StreamRecorder\] Writing //p' "$work/app.log" | tail -1)
+# The last song has a second of audio of its own (8 KB at 64 kbit/s) before
+# the stop cuts it, well before the next title is due. A title changing
+# while waiting gives a new last song, which is waited for in turn.
 for _ in $(seq 300); do
-  [ "$(stat -c %s "$folder/$current" 2>/dev/null || echo 0)" -ge 32768 ] && break
+  current=$(sed -n 's/.*\[StreamRecorder\] Writing //p' "$work/app.log" | tail -1)
+  [ "$(stat -c %s "$folder/$current" 2>/dev/null || echo 0)" -ge 8192 ] && break
   sleep 0.1
 done
 sandbox_focus
@@ -43,8 +45,11 @@ mapfile -t files < <(ls "$folder")
 echo "recorded: ${files[*]}"
 [ "${#files[@]}" -eq "${#written[@]}" ] || fail "${#written[@]} songs written, ${#files[@]} files in $folder"
 [[ ${written[0]} == *" (partial).mp3" ]] || fail "the first song is not marked partial: ${written[0]}"
-last=${written[-1]%.mp3}
-[ -f "$folder/$last (partial).mp3" ] || fail "the song cut by the stop is not marked partial: $last"
+# The cut song is renamed: its title marked partial, numbered only if that
+# name is taken (a title heard twice has "(2)" while written, not after).
+kept=$(sed -n 's/.*\[StreamRecorder\] Kept as partial: //p' "$work/app.log" | tail -1)
+[[ $kept =~ \ \(partial\)(\ \([0-9]+\))?\.mp3$ ]] || fail "the song cut by the stop is not marked partial: ${written[-1]}"
+[ -f "$folder/$kept" ] && [ ! -e "$folder/${written[-1]}" ] || fail "${written[-1]} was not renamed to $kept"
 for name in "${written[@]:1:${#written[@]}-2}"; do
   [ -f "$folder/$name" ] || fail "$name is missing"
   [[ $name != *"(partial)"* ]] || fail "a whole song is marked partial: $name"

@@ -760,7 +760,6 @@ void DesktopTest::mediaControlsFollowThePlayer()
     QCOMPARE(fake->playing, (QList<bool>{true, false}));
     QCOMPARE(volume, 0.25);
 
-    log.lines();
     QCoro::waitFor(service.dispose());
     QVERIFY(fake->stopped);
     Q_EMIT fake->buttonPressed(MediaControlsBackend::Button::play);

@@ -762,14 +762,19 @@ void RecordingTest::aPauseWritesNothing()
     IcyServer server({{"audio/mpeg", interval,
         IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {4, "B - Two"}, {7, "C - Three"}})}});
     // Paused as the second song's file opens: it stays open with its tag
-    // alone, the third song is never begun.
+    // alone, the third song is never begun. A file with no audio is no song,
+    // so the end removes it.
+    bool tagWritten = false;
     const Outcome outcome = record(server.url(), [&](StreamRecorder &recorder, const QString &path) {
-        if (path.contains(QStringLiteral("B - Two")))
+        if (path.contains(QStringLiteral("B - Two"))) {
             recorder.setPaused(true);
+            tagWritten = QFileInfo(path).size() > 0;
+        }
     });
-    QCOMPARE(outcome.files.size(), 2);
-    QVERIFY(splitTag(readAll(outcome.files[1])).second.isEmpty());
-    QCOMPARE(QFileInfo(outcome.files[1]).fileName(), QStringLiteral("B - Two (partial).mp3"));
+    QVERIFY(tagWritten);
+    QCOMPARE(outcome.files.size(), 1);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{QFileInfo(outcome.files[0]).fileName()});
+    QVERIFY(!splitTag(readAll(outcome.files[0])).second.isEmpty());
 }
 
 void RecordingTest::aStreamWithoutTitlesIsNamedAfterTheStation()
