@@ -7,6 +7,7 @@
 #include "recording/songfile.h"
 #include "recording/songfilename.h"
 #include "recording/streamrecorder.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,7 @@ private Q_SLOTS:
     void aFolderThatCannotBeWrittenStopsWithAMessage();
     void aFillingDiskStopsBeforeTheReserve();
     void aRefusedWriteKeepsWholeFramesMarkedPartial();
+    void aDiskThatFillsKeepsWholeFramesMarkedPartial();
     void aRecordingEndsAfterThreeHours_data();
     void aRecordingEndsAfterThreeHours();
     void aPauseWritesNothing();
@@ -717,6 +719,36 @@ void RecordingTest::aRefusedWriteKeepsWholeFramesMarkedPartial()
     const QByteArray audio = splitTag(file).second;
     QVERIFY(file.size() <= limit);
     QVERIFY(!audio.isEmpty());
+    QVERIFY(served.audio.startsWith(audio));
+    QVERIFY(served.starts.contains(audio.size()));
+}
+
+// A disk that fills for real, faster than the free-space check can see (the
+// check is told there is room, as when another program takes the space):
+// the write that fails ends the recording with the system's reason, the song
+// ends on its last whole frame, marked partial, and the songs before it are
+// whole.
+void RecordingTest::aDiskThatFillsKeepsWholeFramesMarkedPartial()
+{
+    SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable("a small file system could not be mounted here (needs root): " + disk.why()));
+    m_folder = disk.filePath(QStringLiteral("Recordings"));
+    const qint64 interval = 8192;
+    const Served served = makeStream("audio/mpeg", 80 * interval);
+    IcyServer server({{"audio/mpeg", interval,
+        IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {10, "B - Two"}, {70, "C - Three"}})}});
+    const Outcome outcome = record(server.url());
+    QCOMPARE(outcome.end, StreamRecorder::End::WriteFailed);
+    QVERIFY2(outcome.message.contains(QStringLiteral("No space left on device")), qPrintable(outcome.message));
+    const QStringList names{QStringLiteral("A - One (partial).mp3"), QStringLiteral("B - Two (partial).mp3")};
+    QCOMPARE(outcome.files.size(), 2);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files), names);
+    QByteArray audio;
+    for (const QString &path : outcome.files)
+        audio += splitTag(readAll(path)).second;
+    QVERIFY(audio.size() > 100'000);
+    QVERIFY(audio.size() < served.audio.size());
     QVERIFY(served.audio.startsWith(audio));
     QVERIFY(served.starts.contains(audio.size()));
 }
