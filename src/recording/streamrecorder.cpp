@@ -180,6 +180,8 @@ void StreamRecorder::onHeaders()
         if (!m_songKnown) {
             m_song = shownSong();
             m_songKnown = true;
+        } else if (m_reconnected) {
+            markReconnectGap();
         }
         m_reconnected = false;
     }
@@ -274,8 +276,20 @@ void StreamRecorder::settleAwaited()
         // new one began unheard.
         const qint64 at = m_cuts.isEmpty() ? m_reconnectedAt : qMax(m_reconnectedAt, m_cuts.last().at);
         m_cuts.append({at, shown, true, true});
+    } else if (m_reconnected) {
+        markReconnectGap();
     }
     m_reconnected = false;
+}
+
+void StreamRecorder::markReconnectGap()
+{
+    // The same song goes on in its file, without what the drop lost: it is
+    // not whole any more.
+    if (m_cuts.isEmpty() && m_file)
+        m_songHasGap = true;
+    else if (m_cuts.isEmpty())
+        m_songStartMissed = true;
 }
 
 StreamRecorder::Song StreamRecorder::shownSong() const

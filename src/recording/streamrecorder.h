@@ -121,6 +121,7 @@ private:
     void followTitle();
     // The connection's first title came: which song the held audio is.
     void settleAwaited();
+    void markReconnectGap();
     [[nodiscard]] Song shownSong() const;
     // Writes every whole unit held, changing file at each cut; with
     // `flush`, the cut-short rest as well.

@@ -583,11 +583,14 @@ void RecordingTest::aReconnectKeepsOrEndsTheSong_data()
 {
     QTest::addColumn<QString>("titleAfter");
     QTest::addColumn<QStringList>("names");
+    // The song the drop cut goes on in its file when its title is unchanged,
+    // marked partial all the same: what the drop lost is not in it.
     QTest::newRow("same song") << "Band - Long Song"
-                               << QStringList{"Band - Long Song (partial).mp3", "Band - Next (partial).mp3"};
+                               << QStringList{"Band - Intro (partial).mp3", "Band - Long Song (partial).mp3",
+                                      "Band - Next (partial).mp3"};
     QTest::newRow("another song") << "Band - Other"
-                                  << QStringList{"Band - Long Song (partial).mp3", "Band - Other (partial).mp3",
-                                         "Band - Next (partial).mp3"};
+                                  << QStringList{"Band - Intro (partial).mp3", "Band - Long Song (partial).mp3",
+                                         "Band - Other (partial).mp3", "Band - Next (partial).mp3"};
 }
 
 void RecordingTest::aReconnectKeepsOrEndsTheSong()
@@ -595,12 +598,14 @@ void RecordingTest::aReconnectKeepsOrEndsTheSong()
     QFETCH(QString, titleAfter);
     QFETCH(QStringList, names);
     const qint64 interval = 2048;
-    // The first connection drops in the middle of a frame.
+    // The first connection drops in the middle of a frame, during a song
+    // heard from its start.
     const Served before = makeStream("audio/mpeg", 3 * interval, 1);
     const qint64 dropAt = before.starts.last() + 100;
     const QByteArray heardBefore = before.audio.first(dropAt);
     const Served after = makeStream("audio/mpeg", 6 * interval, 2);
-    IcyServer server({{"audio/mpeg", interval, IcyServer::interleave(heardBefore, interval, {{1, "Band - Long Song"}})},
+    IcyServer server({{"audio/mpeg", interval,
+                          IcyServer::interleave(heardBefore, interval, {{1, "Band - Intro"}, {2, "Band - Long Song"}})},
         {"audio/mpeg", interval, IcyServer::interleave(after.audio, interval, {{1, titleAfter}, {3, "Band - Next"}})}});
     const Outcome outcome = record(server.url());
     QCOMPARE(outcome.end, StreamRecorder::End::StreamFailed);
@@ -612,11 +617,14 @@ void RecordingTest::aReconnectKeepsOrEndsTheSong()
     for (const QString &path : outcome.files)
         audio << splitTag(readAll(path)).second;
     // Every byte heard is kept, the cut frame where it was cut.
-    if (names.size() == 2) {
-        QVERIFY(audio[0] == heardBefore + after.between(0, 3 * interval));
+    const QByteArray longSongBefore = heardBefore.mid(audio[0].size());
+    QVERIFY(audio[0] + longSongBefore == heardBefore);
+    QVERIFY(before.starts.contains(audio[0].size()));
+    if (names.size() == 3) {
+        QVERIFY(audio[1] == longSongBefore + after.between(0, 3 * interval));
     } else {
-        QVERIFY(audio[0] == heardBefore);
-        QVERIFY(audio[1] == after.between(0, 3 * interval));
+        QVERIFY(audio[1] == longSongBefore);
+        QVERIFY(audio[2] == after.between(0, 3 * interval));
     }
     QVERIFY(audio.last() == after.between(3 * interval, after.audio.size()));
 }
