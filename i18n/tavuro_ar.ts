@@ -361,6 +361,25 @@ by tapping the heart icon</source>
     </message>
 </context>
 <context>
+    <name>HlsReader</name>
+    <message>
+        <source>its segments are encrypted</source>
+        <translation>مقاطعه مشفّرة</translation>
+    </message>
+    <message>
+        <source>its segments are fragmented MP4</source>
+        <translation>مقاطعه بصيغة MP4 مجزّأة</translation>
+    </message>
+    <message>
+        <source>its playlist names an address that is not a web stream</source>
+        <translation>قائمة تشغيله تذكر عنوانًا ليس بثًّا على الويب</translation>
+    </message>
+    <message>
+        <source>the stream ended</source>
+        <translation>انتهى البث</translation>
+    </message>
+</context>
+<context>
     <name>HomeHeader</name>
     <message>
         <source>Radio Stations</source>
@@ -1256,6 +1275,14 @@ by tapping the heart icon</source>
     <message>
         <source>the stream ended</source>
         <translation>انتهى البث</translation>
+    </message>
+    <message>
+        <source>its playlist names no web stream that can be recorded</source>
+        <translation>قائمة تشغيله لا تذكر بثًّا على الويب يمكن تسجيله</translation>
+    </message>
+    <message>
+        <source>its segments are in a format that cannot be recorded</source>
+        <translation>مقاطعه بصيغة لا يمكن تسجيلها</translation>
     </message>
 </context>
 <context>

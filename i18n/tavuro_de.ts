@@ -357,6 +357,25 @@ indem du auf das Herz tippst</translation>
     </message>
 </context>
 <context>
+    <name>HlsReader</name>
+    <message>
+        <source>its segments are encrypted</source>
+        <translation>seine Segmente sind verschlüsselt</translation>
+    </message>
+    <message>
+        <source>its segments are fragmented MP4</source>
+        <translation>seine Segmente sind fragmentiertes MP4</translation>
+    </message>
+    <message>
+        <source>its playlist names an address that is not a web stream</source>
+        <translation>seine Playlist nennt eine Adresse, die kein Webstream ist</translation>
+    </message>
+    <message>
+        <source>the stream ended</source>
+        <translation>der Stream ist zu Ende</translation>
+    </message>
+</context>
+<context>
     <name>HomeHeader</name>
     <message>
         <source>Radio Stations</source>
@@ -1224,6 +1243,14 @@ indem du auf das Herz tippst</translation>
     <message>
         <source>the stream ended</source>
         <translation>der Stream ist zu Ende</translation>
+    </message>
+    <message>
+        <source>its playlist names no web stream that can be recorded</source>
+        <translation>seine Playlist nennt keinen Webstream, der aufgenommen werden kann</translation>
+    </message>
+    <message>
+        <source>its segments are in a format that cannot be recorded</source>
+        <translation>seine Segmente haben ein Format, das nicht aufgenommen werden kann</translation>
     </message>
 </context>
 <context>

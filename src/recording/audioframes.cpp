@@ -116,19 +116,40 @@ QString AudioFrames::extensionFor(const QString &contentType)
     const QString type = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
     if (type == QLatin1String("audio/opus"))
         return QStringLiteral(".opus");
-    switch (formatFor(contentType)) {
+    if (type == QLatin1String("audio/flac") || type == QLatin1String("audio/x-flac"))
+        return QStringLiteral(".flac");
+    return extensionFor(formatFor(contentType));
+}
+
+QString AudioFrames::extensionFor(Format format)
+{
+    switch (format) {
     case Format::Mp3:
         return QStringLiteral(".mp3");
     case Format::Adts:
         return QStringLiteral(".aac");
     case Format::Ogg:
         return QStringLiteral(".ogg");
+    case Format::Ts:
+        return QStringLiteral(".ts");
     case Format::Other:
         break;
     }
-    if (type == QLatin1String("audio/flac") || type == QLatin1String("audio/x-flac"))
-        return QStringLiteral(".flac");
     return QStringLiteral(".audio");
+}
+
+AudioFrames::Format AudioFrames::formatOf(QByteArrayView bytes)
+{
+    // A transport stream is told by its sync byte at every packet, not one.
+    if (bytes.size() >= 2 * TsPacket && at(bytes, 0) == 0x47 && at(bytes, TsPacket) == 0x47)
+        return Format::Ts;
+    if (adtsLength(bytes) > 0)
+        return Format::Adts;
+    if (mpegLength(bytes) > 0)
+        return Format::Mp3;
+    if (oggLength(bytes) > 0)
+        return Format::Ogg;
+    return Format::Other;
 }
 
 qsizetype AudioFrames::mp3FrameLength(QByteArrayView bytes)
@@ -160,6 +181,8 @@ qsizetype AudioFrames::frameLength(QByteArrayView bytes) const
         return adtsLength(bytes);
     case Format::Ogg:
         return oggLength(bytes);
+    case Format::Ts:
+        return bytes.isEmpty() || at(bytes, 0) != 0x47 ? 0 : TsPacket;
     case Format::Other:
         break;
     }

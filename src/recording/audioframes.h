@@ -7,24 +7,29 @@
 // Walks a stream's audio frames as its bytes arrive, so that a recording is
 // cut between two frames and each file holds whole frames exactly as served.
 // MP3 (MPEG audio layers I-III) frames are found by their sync word and the
-// length their header gives, AAC by its ADTS header, Ogg by its pages. Bytes
+// length their header gives, AAC by its ADTS header, Ogg by its pages, an
+// MPEG transport stream (HLS segments) by its 188-byte packets. Bytes
 // that are no frame (a lost sync, a tag the server sends first) come out as
 // one unit of their own up to the next frame, so no byte is ever dropped. A
 // format without frames here comes out as it arrives.
 class AudioFrames
 {
 public:
-    enum class Format { Mp3, Adts, Ogg, Other };
+    enum class Format { Mp3, Adts, Ogg, Ts, Other };
 
     // The format a Content-Type names ("audio/mpeg; charset=..." included).
     [[nodiscard]] static Format formatFor(const QString &contentType);
     // The file name extension, with its dot: ".mp3", ".aac", ".ogg", ".opus".
     [[nodiscard]] static QString extensionFor(const QString &contentType);
+    [[nodiscard]] static QString extensionFor(Format format);
+    // The format whose frame or packet starts `bytes`, Other when none.
+    [[nodiscard]] static Format formatOf(QByteArrayView bytes);
     // The length of the frame whose header starts `bytes`; 0 when it is none
     // or is cut short.
     [[nodiscard]] static qsizetype mp3FrameLength(QByteArrayView bytes);
     [[nodiscard]] static qsizetype adtsFrameLength(QByteArrayView bytes);
     [[nodiscard]] static qsizetype oggPageLength(QByteArrayView bytes);
+    static constexpr qsizetype TsPacket = 188;
 
     explicit AudioFrames(Format format = Format::Other);
 

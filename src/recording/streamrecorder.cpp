@@ -2,6 +2,8 @@
 
 #include "core/logtag.h"
 #include "core/logtext.h"
+#include "localstate/m3uplaylist.h"
+#include "hlsreader.h"
 #include "icydemuxer.h"
 #include "id3tag.h"
 #include "oggtags.h"
@@ -23,6 +25,43 @@ const LogTag logLine(lcRecording, "StreamRecorder");
 // A stream that sends nothing for this long is taken for dropped.
 constexpr int StallTimeoutMs = 20'000;
 constexpr int MaxRedirects = 5;
+// A list of streams is short; anything longer is not one.
+constexpr qint64 MaxPlaylistBytes = 256 * 1024;
+
+// The stream addresses of an M3U or PLS list, in order.
+QStringList streamsListed(const QByteArray &body)
+{
+    QStringList urls;
+    if (QByteArrayView(body).trimmed().startsWith("[playlist]")) {
+        // PLS: "File1=http://...", one entry a line.
+        for (const QByteArray &text : body.split('\n')) {
+            const QByteArrayView line = QByteArrayView(text).trimmed();
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 4 && line.first(4).compare("File", Qt::CaseInsensitive) == 0)
+                urls.append(QString::fromUtf8(line.sliced(eq + 1).trimmed()));
+        }
+        return urls;
+    }
+    for (const M3uPlaylist::Entry &entry : M3uPlaylist::parse(body).entries)
+        urls.append(entry.url);
+    return urls;
+}
+
+// The length of the ID3v2 tag that starts `bytes`, 0 when none does.
+qsizetype id3Length(QByteArrayView bytes)
+{
+    if (bytes.size() < 10 || !bytes.startsWith("ID3"))
+        return 0;
+    qsizetype size = 0;
+    for (int i = 6; i < 10; ++i) {
+        const auto b = quint8(bytes[i]);
+        if (b & 0x80)
+            return 0;
+        size = (size << 7) | b;
+    }
+    const bool footer = quint8(bytes[5]) & 0x10;
+    return qMin<qsizetype>(10 + size + (footer ? 10 : 0), bytes.size());
+}
 
 } // namespace
 
@@ -159,10 +198,14 @@ void StreamRecorder::onHeaders()
         return; // a redirect is followed; a refusal ends in onFinished
     const QString type = m_reply->header(QNetworkRequest::ContentTypeHeader).toString();
     const QString mime = type.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    // A playlist (audio/x-mpegurl, audio/x-scpls) names streams; it is none.
+    // A list of streams (audio/x-mpegurl, audio/x-scpls, an HLS playlist)
+    // names the stream; so may an answer of no audio type, when its text is
+    // one. Either is read whole, then followed.
     const bool playlist = mime.contains(QLatin1String("mpegurl")) || mime.contains(QLatin1String("scpls"));
     if (playlist || (!mime.startsWith(QLatin1String("audio/")) && mime != QLatin1String("application/ogg"))) {
-        end(End::StreamFailed, tr("not an audio stream: %1").arg(LogText::brief(mime)));
+        m_readingPlaylist = true;
+        m_playlist.clear();
+        m_playlistType = mime;
         return;
     }
     if (m_extension.isEmpty()) {
@@ -192,13 +235,19 @@ void StreamRecorder::onData()
 {
     if (!m_running || !m_reply)
         return;
-    if (!m_demuxer) {
+    if (!m_demuxer && !m_readingPlaylist) {
         onHeaders();
-        if (!m_running || !m_demuxer) {
+        if (!m_running || (!m_demuxer && !m_readingPlaylist)) {
             if (m_reply)
                 m_reply->readAll();
             return;
         }
+    }
+    if (m_readingPlaylist) {
+        m_playlist += m_reply->readAll();
+        if (m_playlist.size() > MaxPlaylistBytes)
+            end(End::StreamFailed, tr("not an audio stream: %1").arg(LogText::brief(m_playlistType)));
+        return;
     }
     const QByteArray bytes = m_reply->readAll();
     m_demuxer->feed(bytes);
@@ -215,6 +264,12 @@ void StreamRecorder::onFinished()
     reply->deleteLater();
     if (!m_running)
         return;
+    if (m_readingPlaylist && reply->error() == QNetworkReply::NoError) {
+        m_readingPlaylist = false;
+        followPlaylist(std::exchange(m_playlist, {}), reply->url());
+        return;
+    }
+    m_readingPlaylist = false;
     const QString why = reply->error() != QNetworkReply::NoError ? reply->errorString() : tr("the stream ended");
     if (!m_gotAudio && ++m_failedTries >= m_env.reconnectAttempts) {
         drain();
@@ -239,6 +294,77 @@ void StreamRecorder::onFinished()
         m_network->clearConnectionCache();
         connectStream();
     });
+}
+
+void StreamRecorder::followPlaylist(const QByteArray &body, const QUrl &from)
+{
+    if (HlsReader::isHls(body)) {
+        logLine(QStringLiteral("Stream answered: an HLS playlist"));
+        m_hls = new HlsReader(m_network, from, this);
+        connect(m_hls, &HlsReader::segment, this, &StreamRecorder::onSegment);
+        connect(m_hls, &HlsReader::finished, this, [this](bool, const QString &why) {
+            drain(true);
+            if (m_running)
+                end(End::StreamFailed, why);
+        });
+        // The titles are the app's to hand over; a stream without them is
+        // one file, named after the station.
+        m_awaitingTitle = false;
+        if (!m_songKnown) {
+            m_song = shownSong();
+            m_songKnown = true;
+        }
+        m_hls->start(body);
+        return;
+    }
+    const QStringList listed = streamsListed(body);
+    const bool aList = m_playlistType.contains(QLatin1String("mpegurl")) || m_playlistType.contains(QLatin1String("scpls"))
+        || body.trimmed().startsWith("#EXTM3U") || body.trimmed().startsWith("[playlist]");
+    if (listed.isEmpty() && !aList) {
+        end(End::StreamFailed, tr("not an audio stream: %1").arg(LogText::brief(m_playlistType)));
+        return;
+    }
+    if (listed.isEmpty()) {
+        end(End::StreamFailed, tr("its playlist names no web stream that can be recorded"));
+        return;
+    }
+    const QUrl next = from.resolved(QUrl(listed.first()));
+    const QString scheme = next.scheme().toLower();
+    // The list chooses a stream, never a file or another protocol, nor a
+    // plain-text stream under an encrypted list.
+    const bool web = scheme == QLatin1String("https")
+        || (scheme == QLatin1String("http") && from.scheme().toLower() == QLatin1String("http"));
+    if (!web || next.host().isEmpty() || ++m_playlistDepth > MaxPlaylistDepth) {
+        end(End::StreamFailed, tr("its playlist names no web stream that can be recorded"));
+        return;
+    }
+    logLine(QStringLiteral("The playlist names ") + LogText::brief(next.toDisplayString()));
+    m_url = next;
+    connectStream();
+}
+
+void StreamRecorder::onSegment(const QByteArray &bytes, bool afterGap)
+{
+    if (!m_running)
+        return;
+    // Packed audio begins each segment with a tag of its timestamp: no audio.
+    const QByteArrayView audio = QByteArrayView(bytes).sliced(id3Length(bytes));
+    if (m_extension.isEmpty()) {
+        const AudioFrames::Format format = AudioFrames::formatOf(audio);
+        if (format == AudioFrames::Format::Other || format == AudioFrames::Format::Ogg) {
+            end(End::StreamFailed, tr("its segments are in a format that cannot be recorded"));
+            return;
+        }
+        m_frames = AudioFrames(format);
+        m_extension = AudioFrames::extensionFor(format);
+    }
+    if (afterGap) {
+        drain(true);
+        markReconnectGap();
+    }
+    onAudio(audio);
+    drain();
+    checkBounds();
 }
 
 void StreamRecorder::onAudio(QByteArrayView audio)
@@ -505,6 +631,8 @@ void StreamRecorder::end(End why, const QString &detail)
         return;
     m_running = false;
     m_boundsTimer.stop();
+    if (m_hls)
+        m_hls->stop();
     if (QNetworkReply *reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class HlsReader;
 class IcyDemuxer;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -52,7 +53,13 @@ struct RecordingEnvironment
 // " (partial)", as is a song cut by a failed write. A recording ends by
 // itself after MaxDuration and before the free space of the folder's disk
 // falls under MinFreeBytes. A dropped connection is opened again; the song
-// goes on in its file when the title after it is the same.
+// goes on in its file when the title after it is the same, marked partial.
+//
+// An address that answers with a list of streams (M3U, PLS) is followed to
+// the first web stream it names, at most MaxPlaylistDepth lists deep. An HLS
+// stream's segments are read in order (HlsReader) and kept as they come:
+// packed AAC or MP3 as its frames, without the timestamp tag each segment
+// starts with, and MPEG transport streams whole, as ".ts".
 class StreamRecorder : public QObject
 {
     Q_OBJECT
@@ -82,6 +89,7 @@ public:
 
     static constexpr std::chrono::hours MaxDuration{3};
     static constexpr qint64 MinFreeBytes = 200LL * 1024 * 1024;
+    static constexpr int MaxPlaylistDepth = 3;
 
     StreamRecorder(QNetworkAccessManager *network, QUrl stream, QString folder, QString stationName,
         Environment environment = {}, QObject *parent = nullptr);
@@ -116,6 +124,9 @@ private:
     void onData();
     void onFinished();
     void onAudio(QByteArrayView audio);
+    // A list of streams, or an HLS playlist, read whole from m_url.
+    void followPlaylist(const QByteArray &body, const QUrl &from);
+    void onSegment(const QByteArray &bytes, bool afterGap);
     void onMetadata(std::optional<QString> title);
     // The title now in force changed: a cut at the audio received so far.
     void followTitle();
@@ -143,6 +154,12 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<IcyDemuxer> m_demuxer;
+    // Reading a list of streams rather than a stream, and how many deep.
+    bool m_readingPlaylist = false;
+    QByteArray m_playlist;
+    QString m_playlistType;
+    int m_playlistDepth = 0;
+    QPointer<HlsReader> m_hls;
     AudioFrames m_frames;
     QString m_extension;
     bool m_running = false;

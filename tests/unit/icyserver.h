@@ -31,6 +31,8 @@ public:
     explicit IcyServer(QList<Answer> answers, QObject *parent = nullptr);
 
     [[nodiscard]] QUrl url() const;
+    // The body of a scripted answer, for one that names the server's own address.
+    void setBody(qsizetype answer, QByteArray body) { m_answers[answer].body = std::move(body); }
     // Sends the rest of the body on the connections kept open, and ends them.
     void finish(const QByteArray &rest);
     // The request heads received, in order.

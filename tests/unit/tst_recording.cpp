@@ -196,6 +196,10 @@ private Q_SLOTS:
     void theAppsSongsWinOverTheStreamsTitles();
     void onlyAudioIsRecorded_data();
     void onlyAudioIsRecorded();
+    void aListOfStreamsLeadsToItsStream_data();
+    void aListOfStreamsLeadsToItsStream();
+    void anHlsStreamIsRecordedFromItsSegments_data();
+    void anHlsStreamIsRecordedFromItsSegments();
     void theRecordingEndsWithItsStation_data();
     void theRecordingEndsWithItsStation();
 
@@ -872,20 +876,155 @@ void RecordingTest::theAppsSongsWinOverTheStreamsTitles()
 void RecordingTest::onlyAudioIsRecorded_data()
 {
     QTest::addColumn<QByteArray>("contentType");
-    QTest::newRow("a web page") << QByteArray("text/html; charset=utf-8");
-    QTest::newRow("an M3U playlist") << QByteArray("audio/x-mpegurl");
-    QTest::newRow("a PLS playlist") << QByteArray("audio/x-scpls");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    const QString notAudio = QStringLiteral("not an audio stream");
+    const QString noStream = QStringLiteral("its playlist names no web stream");
+    QTest::newRow("a web page") << QByteArray("text/html; charset=utf-8") << QByteArray("<html>http://127.0.0.1:9/a.mp3")
+                                << notAudio;
+    QTest::newRow("an M3U naming a file") << QByteArray("audio/x-mpegurl")
+                                          << QByteArray("#EXTM3U\n#EXTINF:-1,Radio\nfile:///etc/passwd\n") << noStream;
+    QTest::newRow("a PLS naming another protocol")
+        << QByteArray("audio/x-scpls") << QByteArray("[playlist]\nFile1=rtsp://127.0.0.1:9/live\nNumberOfEntries=1\n")
+        << noStream;
+    QTest::newRow("an empty PLS") << QByteArray("audio/x-scpls") << QByteArray("[playlist]\nNumberOfEntries=0\n")
+                                  << noStream;
+    QTest::newRow("an encrypted HLS stream")
+        << QByteArray("application/vnd.apple.mpegurl")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\n#EXTINF:2,\ns.ts\n#EXT-X-ENDLIST\n")
+        << QStringLiteral("its segments are encrypted");
+    QTest::newRow("HLS in fragmented MP4")
+        << QByteArray("application/vnd.apple.mpegurl")
+        << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MAP:URI=\"init.mp4\"\n#EXTINF:2,\ns.m4s\n#EXT-X-ENDLIST\n")
+        << QStringLiteral("fragmented MP4");
 }
 
 void RecordingTest::onlyAudioIsRecorded()
 {
     QFETCH(QByteArray, contentType);
-    IcyServer server({{contentType, 0, "http://127.0.0.1:9/stream.mp3\n"}});
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    IcyServer server({{contentType, 0, body}});
     const Outcome outcome = record(server.url());
     QCOMPARE(outcome.end, StreamRecorder::End::StreamFailed);
-    QVERIFY2(outcome.message.contains(QStringLiteral("not an audio stream")), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
+    QCOMPARE(server.requests().size(), 1);
     QVERIFY(outcome.files.isEmpty());
     QVERIFY(QDir(m_folder).isEmpty());
+}
+
+void RecordingTest::aListOfStreamsLeadsToItsStream_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("list");
+    QTest::newRow("PLS") << QByteArray("audio/x-scpls")
+                         << QByteArray("[playlist]\r\nFile1=%1\r\nTitle1=Radio\r\nNumberOfEntries=1\r\n");
+    QTest::newRow("M3U") << QByteArray("audio/x-mpegurl") << QByteArray("#EXTM3U\n#EXTINF:-1,Radio\n%1\n");
+    QTest::newRow("M3U served as text") << QByteArray("text/plain") << QByteArray("%1\n");
+}
+
+// A station whose address is a list of streams: the first web stream it
+// names is recorded, as the player plays it.
+void RecordingTest::aListOfStreamsLeadsToItsStream()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, list);
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 4 * interval);
+    IcyServer server({{contentType, 0, {}},
+        {"audio/mpeg", interval, IcyServer::interleave(served.audio, interval, {{1, "A - One"}, {3, "B - Two"}})}});
+    // The list names the server's next answer, at a path of its own.
+    QUrl stream = server.url();
+    stream.setPath(QStringLiteral("/live.mp3"));
+    server.setBody(0, QString::fromLatin1(list).arg(stream.toString()).toUtf8());
+    const Outcome outcome = record(server.url());
+    QVERIFY(server.requests().size() >= 2);
+    QVERIFY(server.requests()[1].startsWith("GET /live.mp3 "));
+    QCOMPARE(outcome.files.size(), 2);
+    QCOMPARE(QFileInfo(outcome.files[1]).fileName(), QStringLiteral("B - Two (partial).mp3"));
+    QVERIFY(splitTag(readAll(outcome.files[1])).second == served.between(3 * interval, served.audio.size()));
+}
+
+void RecordingTest::anHlsStreamIsRecordedFromItsSegments_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("packed AAC, to its end") << "aac";
+    QTest::newRow("transport stream, to its end") << "ts";
+    QTest::newRow("the best of a master's variants") << "master";
+    QTest::newRow("live, joined three segments from its end") << "live";
+}
+
+// An HLS stream is read segment after segment, each once and in order: packed
+// audio is kept as its frames (the timestamp tag that starts each segment is
+// left out), a transport stream as its packets, whole.
+void RecordingTest::anHlsStreamIsRecordedFromItsSegments()
+{
+    QFETCH(QString, kind);
+    const bool ts = kind == QLatin1String("ts");
+    const bool live = kind == QLatin1String("live");
+    const int count = live ? 5 : 3;
+    QRandomGenerator random(11);
+    QList<QByteArray> segments;
+    QByteArray expected;
+    // A timestamp tag as packed audio carries it: ID3v2.4 with one PRIV frame.
+    const QByteArray priv = QByteArray("PRIV") + QByteArray("\0\0\0\x35\0\0", 6)
+        + "com.apple.streaming.transportStreamTimestamp" + QByteArray(1, 0) + payload(random, 8);
+    const QByteArray stamp = QByteArray("ID3\x04\0\0\0\0\0", 9) + char(priv.size()) + priv;
+    for (int i = 0; i < count; ++i) {
+        QByteArray segment;
+        QByteArray audio;
+        if (ts) {
+            for (int p = 0; p < 20; ++p)
+                audio += char(0x47) + payload(random, AudioFrames::TsPacket - 1);
+            segment = audio;
+        } else {
+            audio = makeStream("audio/aac", 3000, 20 + i).audio;
+            segment = stamp + audio;
+        }
+        segments << segment;
+        if (!live || i >= count - 3)
+            expected += audio;
+    }
+    QByteArray media = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:41\n";
+    for (int i = 0; i < count; ++i)
+        media += "#EXTINF:1.0,\nseg-" + QByteArray::number(41 + i) + (ts ? ".ts\n" : ".aac\n");
+    if (!live)
+        media += "#EXT-X-ENDLIST\n";
+    QList<IcyServer::Answer> answers;
+    if (kind == QLatin1String("master")) {
+        answers << IcyServer::Answer{"application/vnd.apple.mpegurl", 0,
+            "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.40.5\"\nlow/list.m3u8\n"
+            "#EXT-X-STREAM-INF:BANDWIDTH=192000,CODECS=\"mp4a.40.2\"\nhigh/list.m3u8\n"
+            "#EXT-X-STREAM-INF:BANDWIDTH=96000,CODECS=\"mp4a.40.2\"\nmid/list.m3u8\n"};
+    }
+    answers << IcyServer::Answer{"application/vnd.apple.mpegurl", 0, media};
+    for (int i = live ? count - 3 : 0; i < count; ++i)
+        answers << IcyServer::Answer{ts ? "video/mp2t" : "audio/aac", 0, segments[i]};
+    IcyServer server(answers);
+    QUrl address = server.url();
+    address.setPath(QStringLiteral("/hls/master.m3u8"));
+    const Outcome outcome = record(address);
+
+    QCOMPARE(outcome.end, StreamRecorder::End::StreamFailed);
+    QCOMPARE(outcome.files.size(), 1);
+    QVERIFY2(outcome.files[0].endsWith(ts ? QStringLiteral(" (partial).ts") : QStringLiteral(" (partial).aac")),
+        qPrintable(outcome.files[0]));
+    QVERIFY(readAll(outcome.files[0]) == expected);
+    const QList<QByteArray> asked = server.requests();
+    QVERIFY(asked.size() >= answers.size());
+    if (kind == QLatin1String("master"))
+        QVERIFY2(asked[1].startsWith("GET /hls/high/list.m3u8 "), asked[1].constData());
+    // Each segment once, in order, resolved against the playlist's address.
+    QStringList segmentsAsked;
+    for (const QByteArray &request : asked) {
+        if (request.contains("/seg-"))
+            segmentsAsked << QString::fromLatin1(request.split(' ').at(1));
+    }
+    QStringList wanted;
+    const QString dir = kind == QLatin1String("master") ? QStringLiteral("/hls/high/") : QStringLiteral("/hls/");
+    for (int i = live ? count - 3 : 0; i < count; ++i)
+        wanted << dir + QStringLiteral("seg-%1%2").arg(41 + i).arg(ts ? ".ts" : ".aac");
+    QCOMPARE(segmentsAsked, wanted);
 }
 
 void RecordingTest::theRecordingEndsWithItsStation_data()
