@@ -4,6 +4,7 @@
 # folder's "Tavuro Radio"); after three title changes Ctrl+R stops it. The
 # folder holds one file per song, named after each title the app logged,
 # the first and last marked partial, each an ID3-tagged MP3 that mpv plays.
+# Then an HLS station recorded for a moment: its AAC frames in one file.
 set -euo pipefail
 app=$1
 catalogue=$2
@@ -59,3 +60,26 @@ for file in "$folder"/*; do
   mpv --no-config --really-quiet --ao=null --vo=null --length=1 "$file" >/dev/null 2>&1 || fail "mpv cannot play $file"
 done
 echo "PASS: Ctrl+R recorded ${#files[@]} songs, one file each, named from the stream's titles"
+
+kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+rm -rf "$folder"
+: >"$work/app.log"
+sandbox_play_on_start 1006 # the development server's HLS station
+sandbox_launch "$app"
+waitlog 'Playback started successfully' 150 || fail "the HLS station did not play"
+sandbox_focus
+key ctrl+r
+waitlog '\[StreamRecorder\] Writing ' 200 || fail "Ctrl+R did not record the HLS station"
+current=$(sed -n 's/.*\[StreamRecorder\] Writing //p' "$work/app.log" | tail -1)
+for _ in $(seq 300); do
+  [ "$(stat -c %s "$folder/$current" 2>/dev/null || echo 0)" -ge 16384 ] && break
+  sleep 0.1
+done
+sandbox_focus
+key ctrl+r
+waitlog '\[StreamRecorder\] Recording stopped' 100 || fail "Ctrl+R did not stop the HLS recording"
+mapfile -t files < <(ls "$folder")
+[ "${#files[@]}" -eq 1 ] && [[ ${files[0]} == *" (partial).aac" ]] || fail "the HLS recording is not one AAC file: ${files[*]}"
+[ "$(head -c 2 "$folder/${files[0]}" | od -An -tx1 | tr -d ' ')" = fff1 ] || fail "the HLS recording does not begin with an AAC frame"
+mpv --no-config --really-quiet --ao=null --vo=null --length=1 "$folder/${files[0]}" >/dev/null 2>&1 || fail "mpv cannot play the HLS recording"
+echo "PASS: an HLS station recorded into ${files[0]}"
