@@ -179,6 +179,7 @@ int main(int argc, char *argv[])
     if (!driven) {
         MpvOptions options;
         options.audioOutput = QStringLiteral("pulse");
+        options.warmSpare = true;
         audio = std::make_unique<AudioService>(std::make_unique<MpvStreamPlayer>(options));
     }
     auto measureApp = [&] {

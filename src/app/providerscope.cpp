@@ -72,7 +72,8 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     , audioServiceProvider(
           [this] {
               return std::make_unique<AudioService>(
-                  m_options.makePlayer ? m_options.makePlayer() : std::make_unique<MpvStreamPlayer>());
+                  m_options.makePlayer ? m_options.makePlayer()
+                                        : std::make_unique<MpvStreamPlayer>(MpvOptions{.warmSpare = true}));
           },
           [](AudioService &service) { service.dispose(); })
     , metadataServiceProvider([this] { return std::make_unique<MetadataService>(apiServiceProvider.read()); },

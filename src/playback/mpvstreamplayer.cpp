@@ -211,34 +211,39 @@ QString MpvStreamPlayer::start()
         return QStringLiteral("the audio player library libmpv could not be loaded (%1)").arg(mpv().loadError);
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
-    m_mpv = mpv().create();
-    if (!m_mpv)
+    return createHandle(m_mpv);
+}
+
+QString MpvStreamPlayer::createHandle(mpv_handle *&handle)
+{
+    handle = mpv().create();
+    if (!handle)
         return QStringLiteral("the audio player could not be created");
     for (const auto &[name, value] : LockedDownOptions) {
-        if (const int error = mpv().set_option_string(m_mpv, name, value); error < 0)
+        if (const int error = mpv().set_option_string(handle, name, value); error < 0)
             return QStringLiteral("the audio player refused its option %1 (%2)")
                 .arg(QLatin1String(name), QString::fromUtf8(mpv().error_string(error)));
     }
     // Without a choice mpv tries the system's outputs in its own order.
     const QByteArray ao = m_options.audioOutput.toUtf8();
     if (!ao.isEmpty()) {
-        if (const int error = mpv().set_option_string(m_mpv, "ao", ao.constData()); error < 0)
+        if (const int error = mpv().set_option_string(handle, "ao", ao.constData()); error < 0)
             return QStringLiteral("the audio player refused the output %1 (%2)")
                 .arg(QString::fromUtf8(ao), QString::fromUtf8(mpv().error_string(error)));
     }
-    if (const int error = mpv().initialize(m_mpv); error < 0)
+    if (const int error = mpv().initialize(handle); error < 0)
         return QStringLiteral("the audio player could not start (%1)")
             .arg(QString::fromUtf8(mpv().error_string(error)));
 
-    mpv().observe_property(m_mpv, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
-    mpv().observe_property(m_mpv, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv().observe_property(m_mpv, StreamTitleProperty, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
-    mpv().observe_property(m_mpv, CodecProperty, "audio-codec-name", MPV_FORMAT_STRING);
-    mpv().observe_property(m_mpv, BitrateProperty, "audio-bitrate", MPV_FORMAT_DOUBLE);
-    mpv().observe_property(m_mpv, AudioDevicesProperty, "audio-device-list", MPV_FORMAT_NODE);
+    mpv().observe_property(handle, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(handle, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv().observe_property(handle, StreamTitleProperty, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
+    mpv().observe_property(handle, CodecProperty, "audio-codec-name", MPV_FORMAT_STRING);
+    mpv().observe_property(handle, BitrateProperty, "audio-bitrate", MPV_FORMAT_DOUBLE);
+    mpv().observe_property(handle, AudioDevicesProperty, "audio-device-list", MPV_FORMAT_NODE);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv().set_wakeup_callback(
-        m_mpv,
+        handle,
         [](void *self) {
             QMetaObject::invokeMethod(
                 static_cast<MpvStreamPlayer *>(self), &MpvStreamPlayer::drainEvents, Qt::QueuedConnection);
@@ -249,10 +254,57 @@ QString MpvStreamPlayer::start()
 
 MpvStreamPlayer::~MpvStreamPlayer()
 {
-    if (!m_mpv)
+    for (mpv_handle *handle : {m_mpv, m_spare}) {
+        if (!handle)
+            continue;
+        mpv().set_wakeup_callback(handle, nullptr, nullptr);
+        mpv().terminate_destroy(handle);
+    }
+}
+
+void MpvStreamPlayer::prepareSpare()
+{
+    if (!m_options.warmSpare || m_spare || !m_mpv)
         return;
-    mpv().set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv().terminate_destroy(m_mpv);
+    if (const QString why = createHandle(m_spare); !why.isEmpty()) {
+        // Only the quick change of station is lost: the one player replaces its stream.
+        qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] No second player for quick changes: ") + why;
+        if (m_spare)
+            mpv().terminate_destroy(std::exchange(m_spare, nullptr));
+        m_options.warmSpare = false;
+        return;
+    }
+    // It plays as the listener set the first one.
+    double percent = m_volume * 100.0;
+    mpv().set_property(m_spare, "volume", MPV_FORMAT_DOUBLE, &percent);
+    if (!m_audioDevice.isEmpty()) {
+        const QByteArray device = m_audioDevice.toUtf8();
+        const char *value = device.constData();
+        mpv().set_property(m_spare, "audio-device", MPV_FORMAT_STRING, &value);
+    }
+    if (m_evenLoudness) {
+        const char *chain = LevellingFilter;
+        mpv().set_property(m_spare, "af", MPV_FORMAT_STRING, &chain);
+    }
+}
+
+void MpvStreamPlayer::takeSpare()
+{
+    // The old player is already paused; it closes its stream and sound
+    // output in the background and waits, idle, for the station after.
+    mpv_handle *old = std::exchange(m_mpv, m_spare);
+    m_spare = old;
+    const char *stop[] = {"stop", nullptr};
+    mpv().command_async(old, 0, stop);
+    int paused = 1;
+    mpv().set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused);
+    // What the old stream said goes with it.
+    if (!m_streamTitle.isEmpty()) {
+        m_streamTitle.clear();
+        Q_EMIT streamTitleChanged(QString());
+    }
+    setFormat({});
+    setPhase(ProcessingPhase::idle);
 }
 
 void MpvStreamPlayer::preloadLibrary()
@@ -378,7 +430,10 @@ QCoro::Task<> MpvStreamPlayer::stopForNext()
         Q_EMIT loadFinished(tr("Playback stopped"));
     }
     setPaused(true);
-    m_replacing = true;
+    if (m_spare)
+        takeSpare();
+    else
+        m_replacing = true;
 }
 
 QCoro::Task<> MpvStreamPlayer::stop()
@@ -404,8 +459,10 @@ QCoro::Task<> MpvStreamPlayer::stop()
 QCoro::Task<> MpvStreamPlayer::setVolume(double volume)
 {
     double percent = volume * 100.0;
-    if (m_mpv)
-        mpv().set_property(m_mpv, "volume", MPV_FORMAT_DOUBLE, &percent);
+    for (mpv_handle *handle : {m_mpv, m_spare}) {
+        if (handle)
+            mpv().set_property(handle, "volume", MPV_FORMAT_DOUBLE, &percent);
+    }
     co_return;
 }
 
@@ -414,8 +471,11 @@ void MpvStreamPlayer::setAudioDevice(const QString &name)
     if (!m_mpv)
         return;
     // mpv moves what plays to the new output at once.
+    m_audioDevice = name;
     const QByteArray device = name.isEmpty() ? QByteArrayLiteral("auto") : name.toUtf8();
     const char *value = device.constData();
+    if (m_spare)
+        mpv().set_property(m_spare, "audio-device", MPV_FORMAT_STRING, &value);
     if (const int error = mpv().set_property(m_mpv, "audio-device", MPV_FORMAT_STRING, &value); error < 0)
         qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] The sound output %1 was refused (%2)")
                                                .arg(QString::fromUtf8(device),
@@ -428,6 +488,8 @@ void MpvStreamPlayer::setEvenLoudness(bool enabled)
         return;
     // mpv rebuilds its filter chain in place: the stream plays on.
     const char *chain = enabled ? LevellingFilter : "";
+    if (m_spare)
+        mpv().set_property(m_spare, "af", MPV_FORMAT_STRING, &chain);
     if (const int error = mpv().set_property(m_mpv, "af", MPV_FORMAT_STRING, &chain); error < 0) {
         qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] Could not turn even loudness %1: %2")
                                                .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"),
@@ -486,6 +548,8 @@ void MpvStreamPlayer::setFormat(StreamFormat format)
 
 void MpvStreamPlayer::drainEvents()
 {
+    // The spare's events tell nothing the listener hears: taken and let go.
+    while (m_spare && mpv().wait_event(m_spare, 0)->event_id != MPV_EVENT_NONE) { }
     while (m_mpv) {
         mpv_event *event = mpv().wait_event(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
@@ -504,6 +568,8 @@ void MpvStreamPlayer::drainEvents()
             setPhase(ProcessingPhase::buffering);
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
+            if (m_options.warmSpare && !m_spare)
+                QTimer::singleShot(m_options.spareDelay, this, &MpvStreamPlayer::prepareSpare);
             m_started = true;
             m_dropped = false;
             m_playingSince.start();

@@ -21,6 +21,11 @@ struct MpvOptions
     std::chrono::milliseconds reconnectDelay{1'000};
     // ...up to this one.
     std::chrono::milliseconds reconnectMaxDelay{30'000};
+    // Keep a second, idle player ready once a stream has played (this long
+    // after its start), so that the next station starts on it at once while
+    // the old one closes behind it.
+    bool warmSpare = false;
+    std::chrono::milliseconds spareDelay{1'000};
 };
 
 // The stream player on libmpv, embedded locked down: no config files,
@@ -62,6 +67,12 @@ Q_SIGNALS:
 private:
     // Opens and sets up libmpv; why it could not, or nothing.
     QString start();
+    // A new player with our options, set up and observed; why it could not, or nothing.
+    QString createHandle(mpv_handle *&handle);
+    // Makes the idle player that takes the next station, when wanted and missing.
+    void prepareSpare();
+    // The old stream goes to the spare's place and closes there; the spare plays next.
+    void takeSpare();
     void drainEvents();
     void setPhase(ProcessingPhase phase);
     void setPlaying(bool playing);
@@ -75,7 +86,9 @@ private:
     void setFormat(StreamFormat format);
 
     MpvOptions m_options;
-    mpv_handle *m_mpv = nullptr;
+    mpv_handle *m_mpv = nullptr; // the player the listener hears
+    mpv_handle *m_spare = nullptr; // idle, or closing what played before
+    QString m_audioDevice; // as chosen, for the spare too
     StreamPlayerState m_state;
     double m_volume = 1.0;
     bool m_evenLoudness = false;

@@ -156,19 +156,31 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne_data()
 {
     QTest::addColumn<QString>("next");
     QTest::addColumn<bool>("plays");
-    QTest::newRow("another station") << "/stream/1003.mp3" << true;
-    QTest::newRow("another codec") << "/stream/1009.opus" << true;
-    QTest::newRow("a refused address") << "file:///etc/passwd" << false;
-    QTest::newRow("an address that fails") << "/stream/999999.mp3" << false;
+    QTest::addColumn<bool>("spare");
+    for (const bool spare : {false, true}) {
+        const char *how = spare ? "on the warm spare" : "in place";
+        QTest::addRow("another station, %s", how) << "/stream/1003.mp3" << true << spare;
+        QTest::addRow("another codec, %s", how) << "/stream/1009.opus" << true << spare;
+        QTest::addRow("a refused address, %s", how) << "file:///etc/passwd" << false << spare;
+        QTest::addRow("an address that fails, %s", how) << "/stream/999999.mp3" << false << spare;
+    }
 }
 
 void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
 {
     QFETCH(QString, next);
     QFETCH(bool, plays);
-    QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1001.mp3")), QString());
+    QFETCH(bool, spare);
+    if (spare) {
+        m_player = std::make_unique<MpvStreamPlayer>(MpvOptions{
+            .audioOutput = QStringLiteral("null"), .openTimeout = 8s, .warmSpare = true, .spareDelay = 0ms});
+    }
+    QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1000.mp3")), QString());
     QCOMPARE(failureOf(m_player->play()), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
+    QSignalSpy titles(m_player.get(), &StreamPlayer::streamTitleChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty() && !titles.last().first().toString().isEmpty(), 8000);
+    QCoreApplication::processEvents(); // the spare is made once the stream plays
 
     QSignalSpy errors(m_player.get(), &StreamPlayer::playbackError);
     QSignalSpy reconnecting(m_player.get(), &StreamPlayer::reconnectingChanged);
@@ -187,6 +199,15 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
     QCOMPARE(errors.count(), 0);
     for (const QList<QVariant> &change : reconnecting)
         QVERIFY2(!change.first().toBool(), "the old stream's close was taken for a drop");
+    // The old station's title went with it (the next carries its own, or none).
+    const QString oldTitle = titles.first().first().toString();
+    QTRY_VERIFY_WITH_TIMEOUT(titles.last().first().toString() != oldTitle, 8000);
+    // And back again: the player the first station left is ready for it.
+    QCOMPARE(failureOf(m_player->stopForNext()), QString());
+    QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1001.mp3")), QString());
+    QCOMPARE(failureOf(m_player->play()), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
+    QCOMPARE(errors.count(), 0);
 }
 
 // The stream's own titles come through as they change; a stream without
