@@ -9,7 +9,9 @@
 // plays (heard) when the app is asked for STREAM_URL, and the time runs to
 // STREAM_URL's first sound after the silence of the change, as a click on
 // another station's row while one plays. mpv's side stays a start from idle,
-// the anchor of that goal.
+// the anchor of that goal. The app's player keeps its warm second player as
+// in the app; BENCH_NO_SPARE=1 in the environment measures it without (the
+// stream replaced in the one player).
 //
 // Not measured: starting either player (both are up before the first run).
 #include "playback/audioservice.h"
@@ -179,7 +181,7 @@ int main(int argc, char *argv[])
     if (!driven) {
         MpvOptions options;
         options.audioOutput = QStringLiteral("pulse");
-        options.warmSpare = true;
+        options.warmSpare = qEnvironmentVariableIsEmpty("BENCH_NO_SPARE");
         audio = std::make_unique<AudioService>(std::make_unique<MpvStreamPlayer>(options));
     }
     auto measureApp = [&] {

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QLibrary>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -254,7 +255,11 @@ QString MpvStreamPlayer::createHandle(mpv_handle *&handle)
 
 MpvStreamPlayer::~MpvStreamPlayer()
 {
-    for (mpv_handle *handle : {m_mpv, m_spare}) {
+    if (m_spareMaker) {
+        m_spareMaker->wait();
+        delete m_spareMaker;
+    }
+    for (mpv_handle *handle : {m_mpv, m_spare, m_made}) {
         if (!handle)
             continue;
         mpv().set_wakeup_callback(handle, nullptr, nullptr);
@@ -264,16 +269,27 @@ MpvStreamPlayer::~MpvStreamPlayer()
 
 void MpvStreamPlayer::prepareSpare()
 {
-    if (!m_options.warmSpare || m_spare || !m_mpv)
+    if (!m_options.warmSpare || m_spare || !m_mpv || m_spareMaker)
         return;
-    if (const QString why = createHandle(m_spare); !why.isEmpty()) {
+    m_spareMaker = QThread::create([this] { m_madeWhy = createHandle(m_made); });
+    connect(m_spareMaker, &QThread::finished, this, &MpvStreamPlayer::adoptSpare);
+    m_spareMaker->start(QThread::LowPriority);
+}
+
+void MpvStreamPlayer::adoptSpare()
+{
+    m_spareMaker->wait();
+    delete std::exchange(m_spareMaker, nullptr);
+    if (!m_madeWhy.isEmpty()) {
         // Only the quick change of station is lost: the one player replaces its stream.
-        qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] No second player for quick changes: ") + why;
-        if (m_spare)
-            mpv().terminate_destroy(std::exchange(m_spare, nullptr));
+        qCWarning(lcPlayback).noquote() << QStringLiteral("[AudioService] No second player for quick changes: ")
+                + m_madeWhy;
+        if (m_made)
+            mpv().terminate_destroy(std::exchange(m_made, nullptr));
         m_options.warmSpare = false;
         return;
     }
+    m_spare = std::exchange(m_made, nullptr);
     // It plays as the listener set the first one.
     double percent = m_volume * 100.0;
     mpv().set_property(m_spare, "volume", MPV_FORMAT_DOUBLE, &percent);
@@ -286,6 +302,7 @@ void MpvStreamPlayer::prepareSpare()
         const char *chain = LevellingFilter;
         mpv().set_property(m_spare, "af", MPV_FORMAT_STRING, &chain);
     }
+    drainEvents(); // what it said before it was taken up
 }
 
 void MpvStreamPlayer::takeSpare()

@@ -10,6 +10,7 @@
 #include <chrono>
 
 struct mpv_handle;
+class QThread;
 
 struct MpvOptions
 {
@@ -58,6 +59,8 @@ public:
     static void preloadLibrary();
 
     [[nodiscard]] static bool isPlayableAddress(const QString &url);
+    // Whether the next station will start on the idle second player.
+    [[nodiscard]] bool hasWarmSpare() const { return m_spare != nullptr; }
 
 Q_SIGNALS:
     // Internal: a load finished (empty text) or failed (the reason).
@@ -71,6 +74,7 @@ private:
     QString createHandle(mpv_handle *&handle);
     // Makes the idle player that takes the next station, when wanted and missing.
     void prepareSpare();
+    void adoptSpare();
     // The old stream goes to the spare's place and closes there; the spare plays next.
     void takeSpare();
     void drainEvents();
@@ -88,6 +92,11 @@ private:
     MpvOptions m_options;
     mpv_handle *m_mpv = nullptr; // the player the listener hears
     mpv_handle *m_spare = nullptr; // idle, or closing what played before
+    // The spare is made on a thread of its own (it takes a frame's time or
+    // more), then taken up here.
+    QThread *m_spareMaker = nullptr;
+    mpv_handle *m_made = nullptr;
+    QString m_madeWhy;
     QString m_audioDevice; // as chosen, for the spare too
     StreamPlayerState m_state;
     double m_volume = 1.0;

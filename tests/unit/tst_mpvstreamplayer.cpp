@@ -180,7 +180,8 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
     QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
     QSignalSpy titles(m_player.get(), &StreamPlayer::streamTitleChanged);
     QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty() && !titles.last().first().toString().isEmpty(), 8000);
-    QCoreApplication::processEvents(); // the spare is made once the stream plays
+    if (spare)
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->hasWarmSpare(), 8000);
 
     QSignalSpy errors(m_player.get(), &StreamPlayer::playbackError);
     QSignalSpy reconnecting(m_player.get(), &StreamPlayer::reconnectingChanged);
@@ -203,6 +204,8 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
     const QString oldTitle = titles.first().first().toString();
     QTRY_VERIFY_WITH_TIMEOUT(titles.last().first().toString() != oldTitle, 8000);
     // And back again: the player the first station left is ready for it.
+    if (spare)
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->hasWarmSpare(), 8000);
     QCOMPARE(failureOf(m_player->stopForNext()), QString());
     QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1001.mp3")), QString());
     QCOMPARE(failureOf(m_player->play()), QString());
