@@ -3,8 +3,9 @@
 // page stack in the same warm window, in alternating rounds; medians and the
 // ratio to the empty page. And in a desktop-sized window, the player pane
 // beside the list going from "Nothing playing" to the station chosen, beside
-// an empty page pushed on that window's stack. Run through screens_bench.sh,
-// which gives it a display.
+// an empty page pushed on that window's stack. And the favourites tab with
+// 500 favourites and 500 stations of one's own, beside the same empty page.
+// Run through screens_bench.sh, which gives it a display.
 //
 // Not measured: the slide and fade transitions (equal for every page, and
 // their first frame does not show the page whole), and pictures that arrive
@@ -13,11 +14,14 @@
 // station plays and then kept, so its opening here is the app's opening.
 #include "app/providerscope.h"
 #include "catalogueserver.h"
+#include "localstate/ownstations.h"
+#include "samplecatalogue.h"
 #include "playback/streamplayer.h"
 #include "ui/appbridge.h"
 #include "ui/stationimageprovider.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -81,10 +85,16 @@ ApplicationWindow {
             router.openPlayer()
         else if (kind === "search")
             router.openSearch()
+        else if (kind === "favorites")
+            router.get(0).selectedTab = 1
         else
             router.openPage(empty, "default")
     }
-    function close() { router.closePage() }
+    function close() {
+        router.get(0).selectedTab = 0
+        router.closePage()
+    }
+    function favoritesShown() { return App.favoriteList.count + " favourites, " + App.ownStations.count + " own" }
     function busy() { return router.busy }
 
     Binding { target: Theme; property: "animationsAllowed"; value: false }
@@ -155,10 +165,26 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QNetworkAccessManager network;
     CatalogueServer server{QStringLiteral(TAVURO_MEDIA_DIR)};
+    constexpr int Favorites = 500;
+    constexpr int Own = 500;
+    server.catalogue() = SampleCatalogue(2 * Favorites);
     server.listen();
+    {
+        QStringList ids;
+        for (int i = 0; i < Favorites; ++i)
+            ids << QString::number(1000 + 2 * i);
+        QFile prefs(dir.filePath(QStringLiteral("preferences.json")));
+        if (!prefs.open(QIODevice::WriteOnly))
+            return 1;
+        prefs.write(R"({"tavuro.tav_favorites":"[)" + ids.join(',').toUtf8() + R"(]"})");
+    }
     ProviderScope scope(ApiConfig(server.baseUrl()),
         ScopeOptions{.preferencesPath = dir.filePath(QStringLiteral("preferences.json")),
             .makePlayer = [] { return std::make_unique<PlayingPlayer>(); }});
+
+    for (int i = 0; i < Own; ++i)
+        (void)scope.ownStationsProvider.read()->add(QStringLiteral("My station %1").arg(i),
+            QStringLiteral("http://127.0.0.1:9/own/%1.mp3").arg(i));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -184,8 +210,10 @@ int main(int argc, char *argv[])
     scope.playerProvider.read()->play(*station);
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 1500)
+    while (settle.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QVariant loaded;
+    QMetaObject::invokeMethod(window, "favoritesShown", Q_RETURN_ARG(QVariant, loaded));
 
     // Each kind: the window it opens in and what that window is asked to open.
     struct Kind
@@ -195,7 +223,7 @@ int main(int argc, char *argv[])
         const char *open;
     };
     const Kind kinds[] = {{"empty", window, "empty"}, {"player", window, "player"}, {"search", window, "search"},
-        {"wide empty", wideWindow, "empty"}, {"pane", wideWindow, "pane"}};
+        {"favorites", window, "favorites"}, {"wide empty", wideWindow, "empty"}, {"pane", wideWindow, "pane"}};
     constexpr int kindCount = int(std::size(kinds));
     std::map<std::string, std::vector<double>> times;
     auto measure = [&](const Kind &kind) {
@@ -230,6 +258,9 @@ int main(int argc, char *argv[])
         const double m = median(times[kind]);
         std::printf("  %-6s screen: %.2f ms, %.2fx the empty page (goal: at most 1.5x)\n", kind, m, m / anchor);
     }
+    const double favorites = median(times["favorites"]);
+    std::printf("  favourites tab (%s): %.2f ms, %.2fx the empty page (goal: at most 1.5x)\n",
+        qPrintable(loaded.toString()), favorites, favorites / anchor);
     const double wideAnchor = median(times["wide empty"]);
     const double pane = median(times["pane"]);
     std::printf(" in a 1280 x 800 window, the list beside the player:\n  empty page (the anchor): %.2f ms\n", wideAnchor);

@@ -467,6 +467,40 @@ TestCase {
         setFavorites([])
     }
 
+    // A long page makes only the rows in view (and a little around them),
+    // as a list that scrolls itself would: the rows below are made as the
+    // keys bring the page to them, and the rows scrolled far away go.
+    function test_aLongFavoritesPageMakesOnlyTheRowsInView() {
+        const ids = []
+        for (let id = 1000; id < 1020; ++id)
+            ids.push(id)
+        setFavorites(ids)
+        const screen = createTemporaryObject(favoritesComponent, test, {height: 500})
+        const page = findChild(screen, "favoritesScroll")
+        const favorites = findChild(screen, "favoritesView")
+        tryCompare(screen, "mode", "list")
+        tryCompare(favorites, "count", 20)
+        verify(favorites.itemAtIndex(0) !== null)
+        compare(favorites.height, 20 * favorites.itemAtIndex(0).height, "laid out whole, for the page to scroll")
+        verify(favorites.itemAtIndex(19) === null, "a row far below the page is not made")
+        tryVerify(() => page.contentHeight >= favorites.height, 2000, "the page laid out")
+
+        favorites.forceActiveFocus(Qt.TabFocusReason)
+        favorites.currentIndex = 0
+        keyClick(Qt.Key_End)
+        tryCompare(favorites, "currentIndex", 19)
+        tryVerify(() => {
+            const at = favorites.currentItem.mapToItem(page, 0, 0)
+            return at.y >= 0 && at.y + favorites.currentItem.height <= page.height + 1
+        })
+        tryVerify(() => favorites.itemAtIndex(18) !== null, 2000, "the rows around the last are made")
+        tryVerify(() => favorites.itemAtIndex(0) === null, 2000, "the rows scrolled far away go")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => App.player.state.station.id === 1019, 3000)
+        App.player.requestStop()
+        setFavorites([])
+    }
+
     // Settings screen
 
     function test_switchFollowsTheStoredSetting() {

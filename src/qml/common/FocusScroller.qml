@@ -16,16 +16,8 @@ QtObject {
         let inside = item.parent
         while (inside && inside !== flickable.contentItem)
             inside = inside.parent
-        if (!inside)
-            return
-        const top = item.mapToItem(flickable.contentItem, 0, 0).y - margin
-        const bottom = top + item.height + 2 * margin
-        const first = flickable.originY
-        const last = Math.max(first, flickable.originY + flickable.contentHeight - flickable.height)
-        if (top < flickable.contentY)
-            flickable.contentY = Math.max(first, top)
-        else if (bottom > flickable.contentY + flickable.height)
-            flickable.contentY = Math.min(last, Math.max(first, bottom - flickable.height))
+        if (inside)
+            ListKeys.reveal(flickable, item, margin)
     }
 
     readonly property Connections watcher: Connections {

@@ -29,6 +29,26 @@ QtObject {
         view.positionViewAtIndex(to, to === 0 ? ListView.Beginning : to === view.count - 1 ? ListView.End : ListView.Contain)
         if (view.currentItem && view.activeFocus)
             view.currentItem.forceActiveFocus(Qt.TabFocusReason)
+        // A list inside a page makes only the rows in view: the row it just
+        // made may have had the focus before it had its place. The page
+        // scrolls to where it is now.
+        if (viewport && view.currentItem) {
+            view.forceLayout()
+            reveal(viewport, view.currentItem, 8)
+        }
+    }
+
+    // Scrolls `flickable` just far enough to show `item` (inside its
+    // content) whole, with `margin` to spare at the edge.
+    function reveal(flickable, item, margin) {
+        const top = item.mapToItem(flickable.contentItem, 0, 0).y - margin
+        const bottom = top + item.height + 2 * margin
+        const first = flickable.originY
+        const last = Math.max(first, flickable.originY + flickable.contentHeight - flickable.height)
+        if (top < flickable.contentY)
+            flickable.contentY = Math.max(first, top)
+        else if (bottom > flickable.contentY + flickable.height)
+            flickable.contentY = Math.min(last, Math.max(first, bottom - flickable.height))
     }
 
     // The same keys in a list of controls rather than of rows (the

@@ -27,8 +27,11 @@ ListView {
 
     objectName: "favoritesView"
     height: contentHeight
-    // The page scrolls; the list only lays its rows out.
+    // The page scrolls; the list only lays its rows out, and makes those in view.
     interactive: false
+    displayMarginBeginning: -rowsInView.hiddenAbove
+    displayMarginEnd: -rowsInView.hiddenBelow
+    RowsInView { id: rowsInView; list: list; page: list.viewport; top: list.y }
     keyNavigationEnabled: true
     activeFocusOnTab: count > 0
     model: App.favoriteList

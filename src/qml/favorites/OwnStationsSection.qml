@@ -46,8 +46,11 @@ Column {
         objectName: "ownStationsView"
         width: parent.width
         height: contentHeight
-        // The page scrolls; the list only lays its rows out.
+        // The page scrolls; the list only lays its rows out, and makes those in view.
         interactive: false
+        displayMarginBeginning: -rowsInView.hiddenAbove
+        displayMarginEnd: -rowsInView.hiddenBelow
+        RowsInView { id: rowsInView; list: ownList; page: section.viewport; top: section.y + ownList.y }
         model: App.ownStations
         activeFocusOnTab: count > 0
         keyNavigationEnabled: true
