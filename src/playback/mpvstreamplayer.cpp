@@ -432,12 +432,8 @@ QCoro::Task<> MpvStreamPlayer::pause()
     co_return;
 }
 
-QCoro::Task<> MpvStreamPlayer::stopForNext()
+void MpvStreamPlayer::leaveSource()
 {
-    if (m_state.phase == ProcessingPhase::idle)
-        co_return co_await stop();
-    // Silent now; mpv closes it when setSource's loadfile replaces it, so the
-    // new stream starts without a round trip for the old one's close.
     m_reconnectTimer.stop();
     m_source.clear();
     m_dropped = false;
@@ -447,6 +443,16 @@ QCoro::Task<> MpvStreamPlayer::stopForNext()
         Q_EMIT loadFinished(tr("Playback stopped"));
     }
     setPaused(true);
+}
+
+QCoro::Task<> MpvStreamPlayer::stopForNext()
+{
+    if (m_state.phase == ProcessingPhase::idle)
+        co_return co_await stop();
+    // Silent now; mpv closes it when setSource's loadfile replaces it (or
+    // the spare takes over), so the new stream starts without a round trip
+    // for the old one's close.
+    leaveSource();
     if (m_spare)
         takeSpare();
     else
@@ -456,16 +462,8 @@ QCoro::Task<> MpvStreamPlayer::stopForNext()
 QCoro::Task<> MpvStreamPlayer::stop()
 {
     m_replacing = false;
-    m_reconnectTimer.stop();
-    m_source.clear();
-    m_dropped = false;
-    setReconnecting(false);
-    if (m_loading) {
-        m_loading = false;
-        Q_EMIT loadFinished(tr("Playback stopped"));
-    }
     const bool wasActive = m_state.phase != ProcessingPhase::idle;
-    setPaused(true);
+    leaveSource();
     if (wasActive) {
         command({"stop"});
         co_await qCoro(this, &MpvStreamPlayer::stopped, std::chrono::milliseconds(2000));

@@ -77,6 +77,8 @@ private:
     void adoptSpare();
     // The old stream goes to the spare's place and closes there; the spare plays next.
     void takeSpare();
+    // Lets go of the source: no reconnection, a waiting load fails, paused.
+    void leaveSource();
     void drainEvents();
     void setPhase(ProcessingPhase phase);
     void setPlaying(bool playing);

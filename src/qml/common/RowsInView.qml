@@ -1,8 +1,8 @@
 import QtQuick
 
 // For a list laid out whole inside a page that scrolls it (its height is
-// all its rows, the page shows a part): how far the part in view lies from
-// the list's top and bottom, so that the list makes only the rows there.
+// all its rows, the page shows some of them): how far the rows in view lie
+// from the list's top and bottom, so that the list makes only those rows.
 // Given to the list as negative display margins:
 //     displayMarginBeginning: -rows.hiddenAbove
 //     displayMarginEnd: -rows.hiddenBelow
