@@ -141,6 +141,7 @@ struct MpvApi
     decltype(&::mpv_observe_property) observe_property = nullptr;
     decltype(&::mpv_set_option_string) set_option_string = nullptr;
     decltype(&::mpv_set_property) set_property = nullptr;
+    decltype(&::mpv_set_property_async) set_property_async = nullptr;
     decltype(&::mpv_set_wakeup_callback) set_wakeup_callback = nullptr;
     decltype(&::mpv_terminate_destroy) terminate_destroy = nullptr;
     decltype(&::mpv_wait_event) wait_event = nullptr;
@@ -174,6 +175,7 @@ MpvApi loadMpv()
     resolve(api.observe_property, "mpv_observe_property");
     resolve(api.set_option_string, "mpv_set_option_string");
     resolve(api.set_property, "mpv_set_property");
+    resolve(api.set_property_async, "mpv_set_property_async");
     resolve(api.set_wakeup_callback, "mpv_set_wakeup_callback");
     resolve(api.terminate_destroy, "mpv_terminate_destroy");
     resolve(api.wait_event, "mpv_wait_event");
@@ -314,7 +316,7 @@ void MpvStreamPlayer::takeSpare()
     const char *stop[] = {"stop", nullptr};
     mpv().command_async(old, 0, stop);
     int paused = 1;
-    mpv().set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &paused);
+    mpv().set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &paused);
     // What the old stream said goes with it.
     if (!m_streamTitle.isEmpty()) {
         m_streamTitle.clear();
@@ -382,7 +384,11 @@ QCoro::Task<> MpvStreamPlayer::setSource(QString url)
     m_lastEntry = 0;
     m_loading = true;
     setReconnecting(false);
-    setPaused(true); // loaded first, started by play()
+    // Loaded first, started by play(). Requests run in order: the pause is
+    // in force before the load, without waiting for a core busy playing.
+    int paused = 1;
+    mpv().set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    setPlaying(false);
     setPhase(ProcessingPhase::loading);
     const QByteArray address = url.toUtf8();
     command({"loadfile", address.constData(), "replace"});
@@ -442,7 +448,6 @@ void MpvStreamPlayer::leaveSource()
         m_loading = false;
         Q_EMIT loadFinished(tr("Playback stopped"));
     }
-    setPaused(true);
 }
 
 QCoro::Task<> MpvStreamPlayer::stopForNext()
@@ -453,6 +458,13 @@ QCoro::Task<> MpvStreamPlayer::stopForNext()
     // the spare takes over), so the new stream starts without a round trip
     // for the old one's close.
     leaveSource();
+    // Paused without waiting for the player's core, busy playing: the next
+    // station is asked for at once, and mpv pauses before it loads it.
+    if (m_mpv) {
+        int paused = 1;
+        mpv().set_property_async(m_mpv, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    }
+    setPlaying(false);
     if (m_spare)
         takeSpare();
     else
@@ -464,6 +476,7 @@ QCoro::Task<> MpvStreamPlayer::stop()
     m_replacing = false;
     const bool wasActive = m_state.phase != ProcessingPhase::idle;
     leaveSource();
+    setPaused(true);
     if (wasActive) {
         command({"stop"});
         co_await qCoro(this, &MpvStreamPlayer::stopped, std::chrono::milliseconds(2000));

@@ -77,7 +77,7 @@ private:
     void adoptSpare();
     // The old stream goes to the spare's place and closes there; the spare plays next.
     void takeSpare();
-    // Lets go of the source: no reconnection, a waiting load fails, paused.
+    // Lets go of the source: no reconnection, and a waiting load fails.
     void leaveSource();
     void drainEvents();
     void setPhase(ProcessingPhase phase);
