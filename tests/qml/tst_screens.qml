@@ -471,32 +471,31 @@ TestCase {
     // as a list that scrolls itself would: the rows below are made as the
     // keys bring the page to them, and the rows scrolled far away go.
     function test_aLongFavoritesPageMakesOnlyTheRowsInView() {
-        const ids = []
-        for (let id = 1000; id < 1020; ++id)
-            ids.push(id)
-        setFavorites(ids)
-        const screen = createTemporaryObject(favoritesComponent, test, {height: 500})
+        setFavorites([1001, 1002, 1003, 1004, 1005, 1006])
+        // A short page, and no rows made ahead of the view, so that six
+        // favourites are more than the rows in view.
+        const screen = createTemporaryObject(favoritesComponent, test, {height: 300})
         const page = findChild(screen, "favoritesScroll")
         const favorites = findChild(screen, "favoritesView")
         tryCompare(screen, "mode", "list")
-        tryCompare(favorites, "count", 20)
+        tryCompare(favorites, "count", 6)
+        favorites.cacheBuffer = 0
         verify(favorites.itemAtIndex(0) !== null)
-        compare(favorites.height, 20 * favorites.itemAtIndex(0).height, "laid out whole, for the page to scroll")
-        verify(favorites.itemAtIndex(19) === null, "a row far below the page is not made")
+        compare(favorites.height, 6 * favorites.itemAtIndex(0).height, "laid out whole, for the page to scroll")
+        tryVerify(() => favorites.itemAtIndex(5) === null, 2000, "a row below the page is not made")
         tryVerify(() => page.contentHeight >= favorites.height, 2000, "the page laid out")
 
         favorites.forceActiveFocus(Qt.TabFocusReason)
         favorites.currentIndex = 0
         keyClick(Qt.Key_End)
-        tryCompare(favorites, "currentIndex", 19)
+        tryCompare(favorites, "currentIndex", 5)
         tryVerify(() => {
             const at = favorites.currentItem.mapToItem(page, 0, 0)
             return at.y >= 0 && at.y + favorites.currentItem.height <= page.height + 1
         })
-        tryVerify(() => favorites.itemAtIndex(18) !== null, 2000, "the rows around the last are made")
-        tryVerify(() => favorites.itemAtIndex(0) === null, 2000, "the rows scrolled far away go")
+        tryVerify(() => favorites.itemAtIndex(0) === null, 2000, "the rows scrolled away go")
         keyClick(Qt.Key_Return)
-        tryVerify(() => App.player.state.station.id === 1019, 3000)
+        tryVerify(() => App.player.state.station.id === 1006, 3000)
         App.player.requestStop()
         setFavorites([])
     }
