@@ -3,6 +3,7 @@
 
 #include "desktop/appidentity.h"
 #include "desktop/freememory.h"
+#include "desktop/graphicscheck.h"
 #include "desktop/keepawake.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
@@ -103,6 +104,9 @@ int run(int argc, char *argv[])
     SingleInstance instance;
     if (instance.claim(QCoreApplication::arguments().mid(1)) == SingleInstance::Role::Later)
         return 0;
+    // Whether the window can be drawn the system's default way; checked
+    // while the rest starts up, answered before the window is made.
+    GraphicsCheck graphics;
 
     WindowsService *windows = WindowsService::instance();
     QCoro::waitFor(windows->init());
@@ -143,6 +147,7 @@ int run(int argc, char *argv[])
     qCInfo(lcApp).noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
     QCoro::Qml::registerTypes();
+    graphics.choose();
     QQmlApplicationEngine engine;
     engine.setUiLanguage(language);
     engine.addImageProvider(QStringLiteral("station"), images);

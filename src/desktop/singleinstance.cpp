@@ -86,6 +86,19 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments)
         // listening. Hand over as soon as it answers.
         if (sendToRunning(arguments))
             return Role::Later;
+        // Or it is a claim whose holder is gone, though the lock file took it
+        // for running: its process number was given out again, to this very
+        // process or to one whose name cannot be read (a system process
+        // under Windows, any under Wine). A live holder keeps its file locked
+        // from before it writes it (shared for reading only on Windows, an
+        // flock on Linux), so a written claim that can be removed was left.
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (m_lock.getLockInfo(&pid, &host, &application) && m_lock.removeStaleLockFile()) {
+            logLine(QStringLiteral("Took over a claim left by process %1, which is gone").arg(pid));
+            continue;
+        }
         if (waited.elapsed() > handOverTimeout.count()) {
             logLine.warning(QStringLiteral("The running copy does not answer; ending this start"));
             return Role::Later;

@@ -10,9 +10,12 @@
 
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -61,6 +64,18 @@ const char *const LockedDownOptions[][2] = {
     // The name the sound server's mixer shows for our stream.
     {"audio-client-name", "Tavuro Radio"},
 };
+
+// The options of parts a libmpv can be built without: its script support (no
+// Lua, no JavaScript, no C plug-ins) and the PulseAudio output, both left out
+// of the Windows build. Where the part is missing, so is the option, and there
+// is nothing for it to set.
+bool onlyWherePartIsBuilt(const char *name)
+{
+    static const char *const PartOptions[] = {"load-scripts", "osc", "load-stats-overlay", "load-osd-console",
+        "load-auto-profiles", "ytdl", "pulse-buffer"};
+    return std::any_of(std::begin(PartOptions), std::end(PartOptions),
+        [name](const char *option) { return std::strcmp(option, name) == 0; });
+}
 
 // "Even out loudness": FFmpeg's dynamic audio normaliser. It brings each
 // 150 ms frame towards an RMS of 0.2 (-14 dBFS), its gain smoothed over nine
@@ -223,7 +238,10 @@ QString MpvStreamPlayer::createHandle(mpv_handle *&handle)
     if (!handle)
         return QStringLiteral("the audio player could not be created");
     for (const auto &[name, value] : LockedDownOptions) {
-        if (const int error = mpv().set_option_string(handle, name, value); error < 0)
+        const int error = mpv().set_option_string(handle, name, value);
+        if (error == MPV_ERROR_OPTION_NOT_FOUND && onlyWherePartIsBuilt(name))
+            continue;
+        if (error < 0)
             return QStringLiteral("the audio player refused its option %1 (%2)")
                 .arg(QLatin1String(name), QString::fromUtf8(mpv().error_string(error)));
     }

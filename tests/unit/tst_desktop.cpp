@@ -1,5 +1,6 @@
 #include "app/providerscope.h"
 #include "desktop/filechooser.h"
+#include "desktop/graphicscheck.h"
 #include "desktop/linux/xdgautostart.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -147,6 +151,9 @@ private Q_SLOTS:
     void laterStartHandsOverAndEnds();
     void badClientsAreIgnored();
     void socketOfAKilledCopyDoesNotBlock();
+    void claimLeftUnderThisProcessNumberIsTaken();
+    void softwareDrawingOnlyWhenTheDefaultFails_data();
+    void softwareDrawingOnlyWhenTheDefaultFails();
 
     void trayIsSetUpWithItsMenu();
     void noIconFileStillGivesMenuAndTooltip();
@@ -321,6 +328,71 @@ void DesktopTest::socketOfAKilledCopyDoesNotBlock()
     QCOMPARE(next.claim({}), SingleInstance::Role::First);
     SingleInstance later(name);
     QCOMPARE(later.claim({}), SingleInstance::Role::Later);
+}
+
+void DesktopTest::claimLeftUnderThisProcessNumberIsTaken()
+{
+    // A copy that was killed leaves its claim naming its process number.
+    // Numbers are given out again: under Wine a new session numbers its
+    // processes from the start, so the next start can get the very number
+    // the claim names and must not take the claim for a running copy.
+    const QString name = m_dir.filePath("reused");
+    {
+        QLockFile earlier(m_dir.filePath("earlier.lock"));
+        QVERIFY(earlier.tryLock(0));
+        QFile earlierFile(m_dir.filePath("earlier.lock"));
+        QVERIFY(earlierFile.open(QIODevice::ReadOnly));
+        QFile left(name + ".lock");
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(earlierFile.readAll());
+    }
+    SingleInstance next(name);
+    next.handOverTimeout = std::chrono::milliseconds(500);
+    QCOMPARE(next.claim({}), SingleInstance::Role::First);
+    SingleInstance later(name);
+    later.handOverTimeout = std::chrono::milliseconds(500);
+    QCOMPARE(later.claim({}), SingleInstance::Role::Later);
+}
+
+void DesktopTest::softwareDrawingOnlyWhenTheDefaultFails_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QByteArray>("chosenOutside");
+    QTest::addColumn<bool>("probed");
+    QTest::addColumn<bool>("software");
+    QTest::newRow("default draws") << QString() << QByteArray() << true << false;
+    QTest::newRow("default fails") << "no Direct3D 11 device" << QByteArray() << true << true;
+    QTest::newRow("renderer chosen by the user") << "no Direct3D 11 device" << QByteArray("opengl") << false << false;
+}
+
+void DesktopTest::softwareDrawingOnlyWhenTheDefaultFails()
+{
+    QFETCH(QString, failure);
+    QFETCH(QByteArray, chosenOutside);
+    QFETCH(bool, probed);
+    QFETCH(bool, software);
+    const QByteArray backendBefore = qgetenv("QSG_RHI_BACKEND");
+    const QByteArray quickBefore = qgetenv("QT_QUICK_BACKEND");
+    const QString sceneGraphBefore = QQuickWindow::sceneGraphBackend();
+    const auto restore = qScopeGuard([&] {
+        QQuickWindow::setSceneGraphBackend(sceneGraphBefore);
+        qputenv("QSG_RHI_BACKEND", backendBefore);
+        qputenv("QT_QUICK_BACKEND", quickBefore);
+    });
+    qunsetenv("QT_QUICK_BACKEND");
+    qputenv("QSG_RHI_BACKEND", chosenOutside);
+    QQuickWindow::setSceneGraphBackend(QString());
+
+    std::atomic<bool> ran = false;
+    GraphicsCheck check([&] {
+        ran = true;
+        return failure;
+    });
+    LogCapture log;
+    QCOMPARE(check.choose(), software ? failure : QString());
+    QCOMPARE(ran.load(), probed);
+    QCOMPARE(QQuickWindow::sceneGraphBackend() == QLatin1String("software"), software);
+    QCOMPARE(log.lines().join(u'\n').contains(QStringLiteral("drawing it in software")), software);
 }
 
 // --- window and tray

@@ -47,19 +47,29 @@ private Q_SLOTS:
     void enableWritesThePathUnquoted_data()
     {
         QTest::addColumn<QString>("executable");
-        QTest::newRow("plain") << R"(C:\Apps\Tavuro\tavuro-radio.exe)";
-        QTest::newRow("spaces") << R"(C:\Users\Ana Marić\AppData\Local\Programs\Tavuro Radio\tavuro-radio.exe)";
-        QTest::newRow("beyond the code page") << QStringLiteral("C:\\Users\\\u6771\u4eac\\tavuro-radio.exe");
+        QTest::addColumn<QString>("written");
+        const QString spaces = R"(C:\Users\Ana Marić\AppData\Local\Programs\Tavuro Radio\tavuro-radio.exe)";
+        const QString wide = QStringLiteral("C:\\Users\\\u6771\u4eac\\tavuro-radio.exe");
+        QTest::newRow("plain") << R"(C:\Apps\Tavuro\tavuro-radio.exe)" << R"(C:\Apps\Tavuro\tavuro-radio.exe)";
+        QTest::newRow("spaces") << spaces << spaces;
+        QTest::newRow("beyond the code page") << wide << wide;
+        // As Qt gives the running executable's path.
+        QTest::newRow("forward slashes") << "C:/Users/Ana Marić/AppData/Local/Programs/Tavuro Radio/tavuro-radio.exe"
+                                         << spaces;
     }
 
     void enableWritesThePathUnquoted()
     {
         QFETCH(QString, executable);
+        QFETCH(QString, written);
         systemLaunchAtLogin()->enable(executable);
-        QCOMPARE(runValue(), std::optional(executable));
+        QCOMPARE(runValue(), std::optional(written));
         // Switching it on again leaves one value, the same.
         systemLaunchAtLogin()->enable(executable);
-        QCOMPARE(runValue(), std::optional(executable));
+        QCOMPARE(runValue(), std::optional(written));
+        // Switching it off takes it away, whichever separators the path has.
+        systemLaunchAtLogin()->disable(executable);
+        QCOMPARE(runValue(), std::optional<QString>());
     }
 
     void disableRemovesOnlyOurOwn_data()

@@ -1,8 +1,11 @@
 // Launch at login on Windows: the value "Tavuro Radio" under the current
-// user's Run key, whose data is the executable's full path, unquoted.
+// user's Run key, whose data is the executable's full path, unquoted, with
+// Windows's own separators (Qt gives the path with forward slashes).
 // Written from Microsoft's documented registry API (RegSetKeyValueW,
 // RegGetValueW, RegDeleteKeyValueW); tested under Wine by scripts/test-windows.
 #include "desktop/launchatlogin.h"
+
+#include <QDir>
 
 #include <windows.h>
 
@@ -19,7 +22,7 @@ class RegistryAutostart : public LaunchAtLogin
 public:
     void enable(const QString &executable) override
     {
-        const std::wstring path = executable.toStdWString();
+        const std::wstring path = QDir::toNativeSeparators(executable).toStdWString();
         const LSTATUS status = RegSetKeyValueW(HKEY_CURRENT_USER, RunKey, ValueName, REG_SZ, path.c_str(),
                                                DWORD((path.size() + 1) * sizeof(wchar_t)));
         if (status != ERROR_SUCCESS)
@@ -33,7 +36,10 @@ public:
         const LSTATUS read = RegGetValueW(HKEY_CURRENT_USER, RunKey, ValueName, RRF_RT_REG_SZ, nullptr, data, &size);
         if (read != ERROR_SUCCESS)
             return; // no value, or not ours to read
-        if (QString::fromWCharArray(data) != executable)
+        // Compared in one form: a value written by an earlier version may
+        // have forward slashes.
+        if (QDir::toNativeSeparators(QString::fromWCharArray(data)).compare(
+                QDir::toNativeSeparators(executable), Qt::CaseInsensitive) != 0)
             return; // another copy's entry stays
         const LSTATUS removed = RegDeleteKeyValueW(HKEY_CURRENT_USER, RunKey, ValueName);
         if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND)
