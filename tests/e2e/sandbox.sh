@@ -75,18 +75,20 @@ sandbox_app() {
   echo "$work/bin/tavuro-radio"
 }
 
-# Starts APP (its log in $work/app.log) and waits for its window: sets
-# app_pid, window, and the window's place wx, wy and size WIDTH, HEIGHT.
+# Starts APP [ARGUMENT...] (its log in $work/app.log) and waits for its
+# window: sets app_pid, window, and the window's place wx, wy and size WIDTH,
+# HEIGHT.
 sandbox_launch() {
-  "$1" >"$work/app.log" 2>&1 &
+  "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
   # xdotool gives up with BadWindow when a window it walks past goes away
   # while it looks, and Qt makes helper windows of the same name at start
   # (1×1, or not yet mapped), so ask again until the shown window of a real
-  # size is found and measured, for up to a minute.
+  # size is found and measured, for up to a minute and a half.
   local geometry="" candidate
-  for _ in $(seq 600); do
+  for _ in $(seq 900); do
+    kill -0 "$app_pid" 2>/dev/null || break
     for candidate in $(xdotool search --onlyvisible --name "^Tavuro Radio$" 2>/dev/null); do
       geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || { geometry=""; continue; }
       eval "$geometry"

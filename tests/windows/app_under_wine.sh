@@ -56,22 +56,7 @@ echo "ok - installed silently in $instdir, with its shortcut and its uninstaller
 printf '[server]\r\nbaseUrl=%s\r\n' "$base" >"$instdir/tavuro-radio.ini"
 
 # --- Started: the home screen and its catalogue ----------------------------------
-WINEDEBUG=-all,warn+seh wine "$exe" >"$work/app.log" 2>&1 &
-app_pid=$!
-pids+=($app_pid)
-geometry=""
-for _ in $(seq 900); do
-  for candidate in $(xdotool search --onlyvisible --name "^Tavuro Radio$" 2>/dev/null); do
-    geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || { geometry=""; continue; }
-    eval "$geometry"
-    if [ "$WIDTH" -gt 100 ] && [ "$HEIGHT" -gt 100 ]; then window=$candidate; break 2; fi
-    geometry=""
-  done
-  kill -0 "$app_pid" 2>/dev/null || fail "the app ended before its window showed"
-  sleep 0.1
-done
-[ -n "$geometry" ] || fail "the app's window never appeared"
-wx=$X wy=$Y
+WINEDEBUG=-all,warn+seh sandbox_launch wine "$exe"
 echo "ok - the window shows (${WIDTH}×${HEIGHT})"
 waitlog 'Catalogue server: '"$base" 300 || fail "the app did not take the catalogue server from tavuro-radio.ini"
 waitlog '<-- 200 OK .*stations?page=1' 600 || fail "the catalogue's first page did not arrive"
@@ -80,16 +65,9 @@ sleep 2
 shot wine-home
 
 # --- A click on a station plays it, heard at the sink ----------------------------
-parecord -d tav_sink.monitor --file-format=wav "$work/heard.wav" &
-recorder=$!
-pids+=($recorder)
 click 160 180
 waitlog '\[AudioService\] Playback started successfully' 300 || fail "a click on the first station did not play it"
-sleep 4
-kill "$recorder"; wait "$recorder" 2>/dev/null || true
-rms=$(sox "$work/heard.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
-echo "RMS amplitude heard at the sink: $rms"
-awk -v rms="$rms" 'BEGIN { exit !(rms > 0.02) }' || fail "the sink heard silence"
+heard_within 10 || fail "the sink heard silence"
 echo "ok - a clicked station is heard at the sink"
 shot wine-playing
 
