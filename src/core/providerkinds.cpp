@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 DerivedValue::DerivedValue(Compute compute, QObject *parent)
     : QObject(parent)
     , m_compute(std::move(compute))
@@ -25,13 +27,25 @@ KeyedDerivedValue::KeyedDerivedValue(Compute compute, Wire wire, QObject *parent
 {
 }
 
+KeyedDerivedValue::~KeyedDerivedValue()
+{
+    const QHash<qint64, QPointer<DerivedValue>> entries = std::exchange(m_entries, {});
+    for (const QPointer<DerivedValue> &entry : entries)
+        delete entry.data();
+}
+
 DerivedValue *KeyedDerivedValue::entry(qint64 key)
 {
     if (DerivedValue *existing = m_entries.value(key))
         return existing;
-    auto *created = new DerivedValue([compute = m_compute, key] { return compute(key); }, this);
+    auto *created = new DerivedValue([compute = m_compute, key] { return compute(key); });
     m_wire(*created);
     m_entries.insert(key, created);
+    connect(created, &QObject::destroyed, this, [this, key] {
+        // Unless the key got a new entry meanwhile.
+        if (const auto it = m_entries.constFind(key); it != m_entries.cend() && it->isNull())
+            m_entries.erase(it);
+    });
     return created;
 }
 

@@ -3,9 +3,11 @@
 // The kinds of provider the scope is made of. Each creates its object on first
 // use and keeps it for as long as the scope lives.
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 #include <QCoro/QCoroTask>
@@ -180,8 +182,12 @@ private:
     QVariant m_value;
 };
 
-// One derived value per key (a station id), created on first use of the key
-// and kept for the life of the scope.
+// One derived value per key (a station id), made on first use of the key and
+// shared by everyone who asks for that key while it lives. An entry has no
+// parent: handed to QML, it belongs to the JavaScript engine, which deletes it
+// once no row or screen holds it any more, so scrolling through thousands of
+// stations does not keep an object for every station ever shown. An entry
+// no engine took lives as long as the family.
 class KeyedDerivedValue : public QObject
 {
     Q_OBJECT
@@ -192,14 +198,16 @@ public:
     using Wire = std::function<void(DerivedValue &entry)>;
 
     KeyedDerivedValue(Compute compute, Wire wire, QObject *parent = nullptr);
+    ~KeyedDerivedValue() override;
 
     Q_INVOKABLE DerivedValue *entry(qint64 key);
+    // The entries alive.
     [[nodiscard]] qsizetype size() const { return m_entries.size(); }
 
 private:
     Compute m_compute;
     Wire m_wire;
-    QMap<qint64, DerivedValue *> m_entries;
+    QHash<qint64, QPointer<DerivedValue>> m_entries;
 };
 
 // The result of one asynchronous load, run once: loading, then the items.

@@ -6,6 +6,7 @@
 #include "scriptedserver.h"
 
 #include <QCoro/QCoroTimer>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void controllerNotifiesOnEveryReplacement();
     void derivedValueNotifiesOnlyOnChange();
     void keyedEntriesAreMadeOnceAndKept();
+    void keyedEntriesNobodyHoldsInQmlAreLetGo();
     void oneShotLoadRunsOnce();
     void scopeHoldsOneApiServiceAndDisposesIt();
     void scopeWiresDerivedValuesToTheirControllers();
@@ -129,6 +131,36 @@ void ProviderKindsTest::keyedEntriesAreMadeOnceAndKept()
     favourites.report("");
     QCOMPARE(isFavorite.size(), 2);
     QCOMPARE(five->value(), false);
+}
+
+void ProviderKindsTest::keyedEntriesNobodyHoldsInQmlAreLetGo()
+{
+    FakeController favourites;
+    KeyedDerivedValue isFavorite(
+            [&favourites](qint64 id) { return QVariant(favourites.state().playback == QString::number(id)); },
+            [&favourites](DerivedValue &entry) { entry.watch(&favourites, &Notifier::stateChanged); });
+    QQmlEngine engine;
+    QQmlEngine::setObjectOwnership(&isFavorite, QQmlEngine::CppOwnership);
+    engine.globalObject().setProperty("isFavorite", engine.newQObject(&isFavorite));
+
+    // Rows that came into view and went: a thousand entries asked for, one
+    // still held (as the row in view holds its own).
+    const QJSValue held = engine.evaluate(
+            "for (let id = 1; id <= 1000; ++id) isFavorite.entry(id).value; var row = isFavorite.entry(7); row");
+    QVERIFY2(!held.isError(), qPrintable(held.toString()));
+    QCOMPARE(isFavorite.size(), 1000);
+    engine.collectGarbage();
+    QTRY_COMPARE(isFavorite.size(), 1);
+
+    // The held one is the same object and still follows its source; a key
+    // let go is made afresh, right, when asked again.
+    DerivedValue *seven = qobject_cast<DerivedValue *>(held.toQObject());
+    QCOMPARE(isFavorite.entry(7), seven);
+    favourites.report("7");
+    QCOMPARE(engine.evaluate("row.value").toBool(), true);
+    QCOMPARE(engine.evaluate("isFavorite.entry(8).value").toBool(), false);
+    favourites.report("8");
+    QCOMPARE(engine.evaluate("isFavorite.entry(8).value").toBool(), true);
 }
 
 void ProviderKindsTest::oneShotLoadRunsOnce()
