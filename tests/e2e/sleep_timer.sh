@@ -48,7 +48,10 @@ for s in $(seq 0 19); do
 done
 echo "RMS per second: ${levels[*]}"
 waitlog 'Time is up; playback stopped' 10 || fail "the timer did not end"
-mean() { printf '%s\n' "$@" | awk '{ s += $1 } END { print s / NR }'; }
+# A second the recording does not fully hold (parecord starts late on a
+# loaded machine, so the last second may be cut; sox says "-nan" for those)
+# is left out, not counted as silence or sound.
+mean() { printf '%s\n' "$@" | awk '$1 !~ /nan/ && $1 != "" { s += $1; n++ } END { print n ? s / n : 0 }'; }
 before=$(mean "${levels[@]:0:3}")   # before the fade
 mid=$(mean "${levels[@]:8:2}")      # halfway through it
 late=$(mean "${levels[@]:11:2}")    # near its end
