@@ -67,7 +67,7 @@ const char *const LockedDownOptions[][2] = {
 
 // The options of parts a libmpv can be built without: its script support (no
 // Lua, no JavaScript, no C plug-ins) and the PulseAudio output, both left out
-// of the Windows build. Where the part is missing, so is the option, and there
+// of the Windows build. Where such a piece is missing, so is its option, and there
 // is nothing for it to set.
 bool onlyWherePartIsBuilt(const char *name)
 {
