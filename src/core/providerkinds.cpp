@@ -1,5 +1,6 @@
 #include "providerkinds.h"
 
+#include <QJSEngine>
 #include <QPointer>
 
 #include <utility>
@@ -34,9 +35,9 @@ KeyedDerivedValue::~KeyedDerivedValue()
         delete entry.data();
 }
 
-DerivedValue *KeyedDerivedValue::entry(qint64 key)
+DerivedValue *KeyedDerivedValue::entry(qint64 key, QJSEngine *engine)
 {
-    if (DerivedValue *existing = m_entries.value(key))
+    if (DerivedValue *existing = m_entries.value(key); existing && (!engine || !engine->newQObject(existing).isNull()))
         return existing;
     auto *created = new DerivedValue([compute = m_compute, key] { return compute(key); });
     m_wire(*created);

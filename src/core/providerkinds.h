@@ -17,6 +17,8 @@
 #include <typeindex>
 #include <vector>
 
+class QJSEngine;
+
 // Shared object or controller: one object, built by the factory on the first
 // read and kept; the dispose hook runs only if the scope discards it.
 template<typename T>
@@ -200,7 +202,10 @@ public:
     KeyedDerivedValue(Compute compute, Wire wire, QObject *parent = nullptr);
     ~KeyedDerivedValue() override;
 
-    Q_INVOKABLE DerivedValue *entry(qint64 key);
+    // The entry of `key`. With the engine the entry is handed to, one that
+    // engine has already let go (its deletion is on its way) is replaced,
+    // since the engine would hand QML a null for it.
+    DerivedValue *entry(qint64 key, QJSEngine *engine = nullptr);
     // The entries alive.
     [[nodiscard]] qsizetype size() const { return m_entries.size(); }
 

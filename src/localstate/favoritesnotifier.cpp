@@ -37,14 +37,17 @@ QCoro::Task<> FavoritesNotifier::init()
 
 QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
 {
+    // Each change of the favourites starts a load; an earlier one still
+    // waiting on the server must not show its older list over a later one.
+    const quint64 load = ++m_loads;
     const QList<qint64> ids = state().favoriteIds;
     if (ids.isEmpty()) {
-        setState(state().copyWith({.favoriteStations = QList<RadioStation>{}}));
+        setState(state().copyWith({.favoriteStations = QList<RadioStation>{}, .isLoading = false}));
         co_return;
     }
     setState(state().copyWith({.isLoading = true}));
+    QPointer<FavoritesNotifier> self(this);
     try {
-        QPointer<FavoritesNotifier> self(this);
         // One catalogue client for the whole load, as the scope hands it out now.
         const StationLookup lookup([api = m_api()] { return api; }, m_cache, nullptr);
         QList<RadioStation> stations;
@@ -52,7 +55,7 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
         bool offline = false;
         for (qint64 id : ids) {
             const StationLookup::Found found = co_await lookup.find(id);
-            if (!self)
+            if (!self || load != m_loads)
                 co_return;
             // A station the server no longer knows stays a favourite; it is
             // asked for again at the next load. One the server could not be
@@ -71,6 +74,8 @@ QCoro::Task<> FavoritesNotifier::loadFavoriteStations()
             logLine(QStringLiteral("The server could not be reached; showing the favourites kept offline"));
         setState(state().copyWith({.favoriteStations = stations, .isLoading = false, .offline = offline}));
     } catch (const std::exception &error) {
+        if (!self || load != m_loads)
+            co_return;
         setState(state().copyWith({.isLoading = false,
             .error = tr("Failed to load favorite stations: %1").arg(QString::fromUtf8(error.what()))}));
     }

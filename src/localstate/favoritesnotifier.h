@@ -44,4 +44,6 @@ private:
     FavoritesService *m_service;
     ApiLookup m_api;
     StationCache *m_cache;
+    // Counts the loads begun; only the latest may show its stations.
+    quint64 m_loads = 0;
 };

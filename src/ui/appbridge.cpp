@@ -92,12 +92,12 @@ bool AppBridge::onWindows()
 
 DerivedValue *AppBridge::isFavorite(qint64 stationId)
 {
-    return reach<KeyedDerivedValue>("isFavorite")->entry(stationId);
+    return reach<KeyedDerivedValue>("isFavorite")->entry(stationId, qjsEngine(this));
 }
 
 DerivedValue *AppBridge::hasVoted(qint64 stationId)
 {
-    return reach<KeyedDerivedValue>("hasVoted")->entry(stationId);
+    return reach<KeyedDerivedValue>("hasVoted")->entry(stationId, qjsEngine(this));
 }
 
 QCoro::QmlTask AppBridge::vote(qint64 stationId)

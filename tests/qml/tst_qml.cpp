@@ -2,6 +2,11 @@
 // scope on an in-process catalogue server and a throwaway preferences file.
 // The stream player is a stand-in that plays every stream at once, except
 // one the server reports offline, and the browser is a recorder.
+// Qt Test's key events name the application through qApp, which the widgets
+// module turns into a QApplication; this test runs in a QGuiApplication.
+#undef QT_WIDGETS_LIB
+#include <QTest>
+
 #include "app/providerscope.h"
 #include "catalogueserver.h"
 #include "ui/appbridge.h"

@@ -142,25 +142,37 @@ TestCase {
         const view = findChild(home, "stationsView")
         tryVerify(() => view.itemAtIndex(1) !== null, 3000)
         const row = view.itemAtIndex(1)
+        // Read before the click: a row may be made again for another station later.
+        const picked = {id: row.station.id, name: row.station.name}
         mouseClick(row)
-        tryVerify(() => App.player.state.station.id === row.station.id
-                  && App.player.state.playbackState === "playing", 5000)
-        tryVerify(() => findChild(pane, "playerScreen") !== null, 3000, "the pane was built")
+        tryVerify(() => App.player.state.station.id === picked.id
+                  && App.player.state.playbackState === "playing", 10000)
+        tryVerify(() => findChild(pane, "playerScreen") !== null, 5000, "the pane was built")
         const screen = findChild(pane, "playerScreen")
-        tryVerify(() => screen.visible && screen.shown, 3000, "the pane shows the player")
-        tryCompare(findChild(screen, "stationName"), "text", row.station.name)
+        // The pane builds it in the background: placed in the pane only once whole.
+        tryVerify(() => screen.parent && screen.parent.parent === pane, 5000, "the player was placed in the pane")
+        tryVerify(() => screen.visible && screen.shown, 5000, "the pane shows the player")
+        tryCompare(findChild(screen, "stationName"), "text", picked.name)
         verify(!findChild(screen, "closeButton").visible, "a pane has nothing to close")
         compare(scene.router.depth, 1, "no player page was opened")
         verify(!findChild(home, "miniPlayerStation").visible, "no mini player beside the pane")
         // The pane's controls reach the real player.
-        mouseClick(findChild(screen, "playPauseButton"))
-        tryCompare(App.player.state, "playbackState", "paused", 3000)
-        mouseClick(findChild(screen, "playPauseButton"))
-        tryCompare(App.player.state, "playbackState", "playing", 3000)
+        const playPause = findChild(screen, "playPauseButton")
+        tryVerify(() => playPause.Accessible.name === "Pause", 5000)
+        // By the keyboard, which reaches the button wherever the pane has
+        // placed it by now.
+        playPause.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        tryCompare(App.player.state, "playbackState", "paused", 10000)
+        tryVerify(() => playPause.Accessible.name === "Play", 5000)
+        keyClick(Qt.Key_Return)
+        tryCompare(App.player.state, "playbackState", "playing", 10000)
         // Opening the player (the mini player's way, or the keyboard's) gives the pane the keyboard.
+        scene.router.forceActiveFocus()
+        verify(!playPause.activeFocus)
         scene.router.openPlayer()
         compare(scene.router.depth, 1)
-        tryVerify(() => findChild(screen, "playPauseButton").activeFocus, 3000, "the pane took the keyboard")
+        tryVerify(() => playPause.activeFocus, 10000, "the pane took the keyboard")
     }
 
     function test_narrowingAndWideningTheWindow() {

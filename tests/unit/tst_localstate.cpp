@@ -95,6 +95,7 @@ private Q_SLOTS:
     void storedValuesThatCannotBeReadAreKeptAsideBeforeReplaced();
     void favoritesNotifierSkipsStationsTheServerLacks();
     void favoritesListFromTheKeptRecordsWhileTheServerIsDown();
+    void aSlowLoadNeverShowsAnOlderList();
     void unreadableStationCacheIsKeptAside();
     void stationVolumesAreBoundedAndReadBack();
     void stationVolumesRefuseWhatIsNoLevel_data();
@@ -589,6 +590,35 @@ void LocalStateTest::favoritesListFromTheKeptRecordsWhileTheServerIsDown()
         QVERIFY(notifier.state().favoriteStations.isEmpty());
         QVERIFY(!notifier.state().offline);
     }
+}
+
+// Every change of the favourites loads the list again. A load still waiting
+// on the server when a later change comes must not show its older list, nor
+// leave the list loading for ever.
+void LocalStateTest::aSlowLoadNeverShowsAnOlderList()
+{
+    ScriptedServer server;
+    QPointer<HttpConnection> held;
+    server.on("/api/radio/stations/4", [&held](const HttpRequest &, HttpConnection *connection) { held = connection; });
+    server.answerJson("/api/radio/stations/5", stationJson(5));
+    ApiService api(ApiConfig(server.baseUrl()));
+    auto store = openStore();
+    FavoritesService service(store.get());
+    FavoritesNotifier notifier(&service, [&api] { return &api; });
+    QTRY_VERIFY(!notifier.state().isLoading);
+
+    QCoro::waitFor(notifier.toggleFavorite(4));
+    QTRY_VERIFY(held);
+    QVERIFY(notifier.state().isLoading);
+    QCoro::waitFor(notifier.toggleFavorite(4));
+    QTRY_VERIFY(notifier.state().favoriteIds.isEmpty() && !notifier.state().isLoading);
+    // The answer about 4 comes after it was taken out again.
+    held->respond(200, "application/json", stationJson(4));
+    QCoro::waitFor(notifier.toggleFavorite(5));
+    QTRY_VERIFY(!notifier.state().isLoading && !notifier.state().favoriteStations.isEmpty());
+    QCOMPARE(notifier.state().favoriteIds, QList<qint64>{5});
+    QCOMPARE(notifier.state().favoriteStations.size(), 1);
+    QCOMPARE(notifier.state().favoriteStations[0].id(), 5);
 }
 
 void LocalStateTest::unreadableStationCacheIsKeptAside()

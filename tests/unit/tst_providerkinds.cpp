@@ -30,6 +30,19 @@ public:
     void report(const QString &playback) { setState({playback}); }
 };
 
+// Hands out a family's entries to QML as the app's bridge does.
+class EntryAsker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EntryAsker(KeyedDerivedValue *family) : m_family(family) {}
+    Q_INVOKABLE DerivedValue *entry(qint64 key) { return m_family->entry(key, qjsEngine(this)); }
+
+private:
+    KeyedDerivedValue *m_family;
+};
+
 } // namespace
 
 class ProviderKindsTest : public QObject
@@ -140,8 +153,9 @@ void ProviderKindsTest::keyedEntriesNobodyHoldsInQmlAreLetGo()
             [&favourites](qint64 id) { return QVariant(favourites.state().playback == QString::number(id)); },
             [&favourites](DerivedValue &entry) { entry.watch(&favourites, &Notifier::stateChanged); });
     QQmlEngine engine;
-    QQmlEngine::setObjectOwnership(&isFavorite, QQmlEngine::CppOwnership);
-    engine.globalObject().setProperty("isFavorite", engine.newQObject(&isFavorite));
+    EntryAsker asker(&isFavorite);
+    QQmlEngine::setObjectOwnership(&asker, QQmlEngine::CppOwnership);
+    engine.globalObject().setProperty("isFavorite", engine.newQObject(&asker));
 
     // Rows that came into view and went: a thousand entries asked for, one
     // still held (as the row in view holds its own).
@@ -150,12 +164,16 @@ void ProviderKindsTest::keyedEntriesNobodyHoldsInQmlAreLetGo()
     QVERIFY2(!held.isError(), qPrintable(held.toString()));
     QCOMPARE(isFavorite.size(), 1000);
     engine.collectGarbage();
+    // The engine has let go of the others, but deletes them only later: one
+    // asked for meanwhile is a new entry, never a null handed to QML.
+    QCOMPARE(engine.evaluate("isFavorite.entry(3) !== null && isFavorite.entry(3).value === false").toBool(), true);
+    engine.collectGarbage();
     QTRY_COMPARE(isFavorite.size(), 1);
 
     // The held one is the same object and still follows its source; a key
     // let go is made afresh, right, when asked again.
     DerivedValue *seven = qobject_cast<DerivedValue *>(held.toQObject());
-    QCOMPARE(isFavorite.entry(7), seven);
+    QCOMPARE(isFavorite.entry(7, &engine), seven);
     favourites.report("7");
     QCOMPARE(engine.evaluate("row.value").toBool(), true);
     QCOMPARE(engine.evaluate("isFavorite.entry(8).value").toBool(), false);
