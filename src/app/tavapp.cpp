@@ -37,6 +37,15 @@ namespace {
 // Station pictures are kept on disk between runs.
 constexpr qint64 ImageCacheBytes = 50 * 1024 * 1024;
 
+// How long a window hidden in the tray keeps its pages; tests shorten it
+// through TAVURO_HIDDEN_PAGES_MS.
+std::chrono::milliseconds pagesKeptWhileHidden()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TAVURO_HIDDEN_PAGES_MS", &ok);
+    return ok && ms >= 0 ? std::chrono::milliseconds(ms) : std::chrono::seconds(30);
+}
+
 std::unique_ptr<QNetworkAccessManager> imageNetwork()
 {
     auto network = std::make_unique<QNetworkAccessManager>();
@@ -167,10 +176,37 @@ int run(int argc, char *argv[])
         // render thread has given it up; they are made again on show.
         window->setPersistentGraphics(false);
         window->setPersistentSceneGraph(false);
-        QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
-            if (visible)
+        // Left hidden for a while, it lets go of its pages too: the listener
+        // who closed it to the tray is not coming straight back.
+        auto *pagesGo = new QTimer(window);
+        pagesGo->setSingleShot(true);
+        pagesGo->setInterval(pagesKeptWhileHidden());
+        QObject::connect(pagesGo, &QTimer::timeout, window, [window, &engine] {
+            if (window->isVisible())
                 return;
+            qCInfo(lcApp) << "[Window] Hidden for a while: its pages are let go";
+            window->setProperty("pagesWanted", false);
+            // The pages are deleted on the next turn of the event loop; what
+            // they held is collected, and their components dropped, after it.
+            QTimer::singleShot(1000, window, [window, &engine] {
+                if (window->isVisible())
+                    return;
+                engine.collectGarbage();
+                engine.trimComponentCache();
+                giveBackFreedMemory();
+            });
+        });
+        QObject::connect(window, &QWindow::visibleChanged, window, [window, pagesGo](bool visible) {
+            if (visible) {
+                pagesGo->stop();
+                if (!window->property("pagesWanted").toBool()) {
+                    qCInfo(lcApp) << "[Window] Shown again: its pages are made afresh";
+                    window->setProperty("pagesWanted", true);
+                }
+                return;
+            }
             window->releaseResources();
+            pagesGo->start();
             QTimer::singleShot(1000, window, [window] {
                 if (!window->isVisible())
                     giveBackFreedMemory();

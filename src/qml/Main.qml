@@ -38,12 +38,18 @@ ApplicationWindow {
         value: window.visible && window.visibility !== Window.Minimized && window.visibility !== Window.Hidden
     }
 
+    // Whether the pages are made. A window left hidden in the tray lets
+    // them go, with the pictures and the objects only they use; shown again,
+    // it makes them afresh on the home screen.
+    property bool pagesWanted: true
+
     // The splash gives way to the pages in the same place, without a
     // transition. The pages are named by address so that none of their
     // files is read before the splash is on screen.
     Loader {
         id: content
 
+        active: window.pagesWanted
         anchors.fill: parent
         LayoutMirroring.enabled: window.mirrored
         LayoutMirroring.childrenInherit: true

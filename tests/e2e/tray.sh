@@ -32,7 +32,8 @@ start_host() {
 [ "$when" = late ] || start_host
 
 sandbox_play_on_start 1001
-"$app" >"$work/app.log" 2>&1 &
+# Hidden for two seconds, the window lets go of its pages.
+TAVURO_HIDDEN_PAGES_MS=2000 "$app" >"$work/app.log" 2>&1 &
 first=$!
 pids+=($first)
 waitfor "$work/app.log" 'Playback started successfully' 150 || fail "the station did not play"
@@ -54,9 +55,18 @@ echo "close $window" >&4
 waitvisible no || fail "the close request did not hide the window"
 kill -0 "$first" || fail "the close request ended the app"
 heard_within || fail "the station stopped when the window was closed"
+waitfor "$work/app.log" 'its pages are let go' 100 || fail "the hidden window kept its pages"
+heard_within || fail "the station stopped when the pages went"
 
 "$app" --again >"$work/second.log" 2>&1 || fail "the second start did not end with 0"
 waitvisible yes || fail "a second start did not bring the window back"
+# The home screen is made again, and made without errors.
+for _ in $(seq 100); do
+  [ "$(grep -c 'Navigation callbacks registered for MPRIS' "$work/app.log")" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(grep -c 'Navigation callbacks registered for MPRIS' "$work/app.log")" -ge 2 ] || fail "the home screen was not made again"
+! grep -E 'qrc:/.*(Error|Warning|error|Cannot|undefined)' "$work/app.log" || fail "remaking the pages reported a problem"
 
 echo "close $window" >&4
 waitvisible no || fail "the second close request did not hide the window"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Memory in the tray: the app playing a station with its window closed to the
+# tray (a stand-in tray host on a private D-Bus session, under Xvfb, sound to
+# a private PulseAudio null sink), beside Goodvibes playing the same stream
+# without its window, and bare mpv with the app's own player options. Each
+# runs alone, one after the other, in alternating rounds, so that no library
+# is shared between them: PSS is then what each costs beside the X server,
+# the sound server and the bus, which are left out.
+#
+# The app is measured twice per round: soon after the window went (its
+# graphics released, its pages still kept) and once the pages too were let go
+# (TAVURO_HIDDEN_PAGES_MS, shortened here from its default of 30 s).
+# Needs goodvibes (apt-get install goodvibes); mpv as the app's tests do.
+# Usage: benchmarks/tray_memory.sh   (after scripts/build; RUNS=3 rounds)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+runs=${RUNS:-3}
+settle=${SETTLE:-10} # seconds playing before each reading
+
+command -v goodvibes >/dev/null || { echo "goodvibes is not installed: apt-get install goodvibes"; exit 1; }
+source "$root/tests/e2e/sandbox.sh"
+source "$root/benchmarks/lib.sh"
+sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
+sandbox_dbus
+stream="$base/stream/1000.mp3"
+app=$(sandbox_app "$build/src/tavuro-radio")
+pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+waitfor() { for _ in $(seq "${3:-100}"); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
+stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null || true; }
+
+mkfifo "$work/tray.in"
+"$build/tests/e2e/trayhost" <"$work/tray.in" >"$work/tray.out" 2>&1 &
+pids+=($!)
+exec 4>"$work/tray.in"
+waitfor "$work/tray.out" '^ready' || { echo "the tray host did not start"; exit 1; }
+
+kept=() gone=() gv=() bare=()
+for round in $(seq "$runs"); do
+  sandbox_play_on_start 1000
+  TAVURO_HIDDEN_PAGES_MS=$((settle * 1000 + 1000)) "$app" >"$work/app.log" 2>&1 &
+  pid=$!
+  waitfor "$work/app.log" 'Playback started successfully' 150 || { echo "the app did not play"; tail "$work/app.log"; exit 1; }
+  window=$(xdotool search --name "^Tavuro Radio$" | head -1)
+  sleep 3
+  echo "close $window" >&4
+  sleep "$settle"
+  heard_within || { echo "the app was not heard in the tray"; exit 1; }
+  kept+=("$(pss_kb "$pid")")
+  waitfor "$work/app.log" 'its pages are let go' 300 || { echo "the pages were not let go"; exit 1; }
+  sleep "$settle"
+  gone+=("$(pss_kb "$pid")")
+  stop "$pid"
+
+  goodvibes --without-ui "$stream" >"$work/goodvibes.log" 2>&1 &
+  pid=$!
+  sleep "$settle"
+  heard_within || { echo "Goodvibes was not heard"; cat "$work/goodvibes.log"; exit 1; }
+  gv+=("$(pss_kb "$pid")")
+  stop "$pid"
+
+  mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
+    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
+    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$stream" &
+  pid=$!
+  sleep "$settle"
+  bare+=("$(pss_kb "$pid")")
+  stop "$pid"
+  echo "round $round: app in the tray ${kept[-1]} kB, its pages gone ${gone[-1]} kB; Goodvibes ${gv[-1]} kB; mpv ${bare[-1]} kB"
+done
+k=$(printf '%s\n' "${kept[@]}" | median); g=$(printf '%s\n' "${gone[@]}" | median)
+v=$(printf '%s\n' "${gv[@]}" | median); m=$(printf '%s\n' "${bare[@]}" | median)
+echo "medians (PSS): app in the tray $((k / 1024)) MB, its pages gone $((g / 1024)) MB;" \
+  "Goodvibes $((v / 1024)) MB; mpv with the app's options $((m / 1024)) MB"
+echo "ratios: pages kept $(ratio "$k" "$v")x Goodvibes, pages gone $(ratio "$g" "$v")x Goodvibes (goal <= 1.0);" \
+  "pages gone $(ratio "$g" "$m")x mpv"
