@@ -9,7 +9,9 @@
 #
 # The app is measured twice per round: soon after the window went (its
 # graphics released, its pages still kept) and once the pages too were let go
-# (TAVURO_HIDDEN_PAGES_MS, shortened here from its default of 30 s).
+# (TAVURO_HIDDEN_PAGES_MS, shortened here from its default of 30 s). Beside
+# them, tray_floor: a tray icon and the app's own player with no window at
+# all, the least a player process of its own could hold.
 # Needs goodvibes (apt-get install goodvibes); mpv as the app's tests do.
 # Usage: benchmarks/tray_memory.sh   (after scripts/build; RUNS=3 rounds)
 set -euo pipefail
@@ -35,7 +37,7 @@ pids+=($!)
 exec 4>"$work/tray.in"
 waitfor "$work/tray.out" '^ready' || { echo "the tray host did not start"; exit 1; }
 
-kept=() gone=() gv=() bare=()
+kept=() gone=() floor=() gv=() bare=()
 for round in $(seq "$runs"); do
   sandbox_play_on_start 1000
   TAVURO_HIDDEN_PAGES_MS=$((settle * 1000 + 1000)) "$app" >"$work/app.log" 2>&1 &
@@ -52,6 +54,13 @@ for round in $(seq "$runs"); do
   gone+=("$(pss_kb "$pid")")
   stop "$pid"
 
+  "$build/benchmarks/tray_floor" "$stream" >"$work/floor.log" 2>&1 &
+  pid=$!
+  sleep "$settle"
+  heard_within || { echo "tray_floor was not heard"; tail "$work/floor.log"; exit 1; }
+  floor+=("$(pss_kb "$pid")")
+  stop "$pid"
+
   goodvibes --without-ui "$stream" >"$work/goodvibes.log" 2>&1 &
   pid=$!
   sleep "$settle"
@@ -66,11 +75,13 @@ for round in $(seq "$runs"); do
   sleep "$settle"
   bare+=("$(pss_kb "$pid")")
   stop "$pid"
-  echo "round $round: app in the tray ${kept[-1]} kB, its pages gone ${gone[-1]} kB; Goodvibes ${gv[-1]} kB; mpv ${bare[-1]} kB"
+  echo "round $round: app in the tray ${kept[-1]} kB, its pages gone ${gone[-1]} kB; tray_floor ${floor[-1]} kB;" \
+    "Goodvibes ${gv[-1]} kB; mpv ${bare[-1]} kB"
 done
 k=$(printf '%s\n' "${kept[@]}" | median); g=$(printf '%s\n' "${gone[@]}" | median)
+f=$(printf '%s\n' "${floor[@]}" | median)
 v=$(printf '%s\n' "${gv[@]}" | median); m=$(printf '%s\n' "${bare[@]}" | median)
 echo "medians (PSS): app in the tray $((k / 1024)) MB, its pages gone $((g / 1024)) MB;" \
-  "Goodvibes $((v / 1024)) MB; mpv with the app's options $((m / 1024)) MB"
+  "tray_floor $((f / 1024)) MB; Goodvibes $((v / 1024)) MB; mpv with the app's options $((m / 1024)) MB"
 echo "ratios: pages kept $(ratio "$k" "$v")x Goodvibes, pages gone $(ratio "$g" "$v")x Goodvibes (goal <= 1.0);" \
-  "pages gone $(ratio "$g" "$m")x mpv"
+  "pages gone $(ratio "$g" "$m")x mpv; tray_floor $(ratio "$f" "$v")x Goodvibes"

@@ -46,6 +46,51 @@ std::chrono::milliseconds pagesKeptWhileHidden()
     return ok && ms >= 0 ? std::chrono::milliseconds(ms) : std::chrono::seconds(30);
 }
 
+// Hidden in the tray, the window lets go of its graphics and its scene, and
+// the memory they held goes back to the system once the render thread has
+// given it up; left hidden for a while, it lets go of its pages too, as the
+// listener who closed it to the tray is not coming straight back. All are
+// made again on show.
+void letGoWhileHidden(QQuickWindow *window, QQmlEngine &engine)
+{
+    window->setPersistentGraphics(false);
+    window->setPersistentSceneGraph(false);
+    auto *pagesGo = new QTimer(window);
+    pagesGo->setSingleShot(true);
+    pagesGo->setInterval(pagesKeptWhileHidden());
+    QObject::connect(pagesGo, &QTimer::timeout, window, [window, &engine] {
+        if (window->isVisible())
+            return;
+        qCInfo(lcApp) << "[Window] Hidden for a while: its pages are let go";
+        window->setProperty("pagesWanted", false);
+        // The pages are deleted on the next turn of the event loop; what
+        // they held is collected, and their components dropped, after it.
+        QTimer::singleShot(1000, window, [window, &engine] {
+            if (window->isVisible())
+                return;
+            engine.collectGarbage();
+            engine.trimComponentCache();
+            giveBackFreedMemory();
+        });
+    });
+    QObject::connect(window, &QWindow::visibleChanged, window, [window, pagesGo](bool visible) {
+        if (visible) {
+            pagesGo->stop();
+            if (!window->property("pagesWanted").toBool()) {
+                qCInfo(lcApp) << "[Window] Shown again: its pages are made afresh";
+                window->setProperty("pagesWanted", true);
+            }
+            return;
+        }
+        window->releaseResources();
+        pagesGo->start();
+        QTimer::singleShot(1000, window, [window] {
+            if (!window->isVisible())
+                giveBackFreedMemory();
+        });
+    });
+}
+
 std::unique_ptr<QNetworkAccessManager> imageNetwork()
 {
     auto network = std::make_unique<QNetworkAccessManager>();
@@ -171,47 +216,7 @@ int run(int argc, char *argv[])
     // would hold the loader lock while Qt opens its own plug-ins.
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         windows->attachWindow(window);
-        // Hidden in the tray, the window lets go of its graphics and its
-        // scene, and the memory they held goes back to the system once the
-        // render thread has given it up; they are made again on show.
-        window->setPersistentGraphics(false);
-        window->setPersistentSceneGraph(false);
-        // Left hidden for a while, it lets go of its pages too: the listener
-        // who closed it to the tray is not coming straight back.
-        auto *pagesGo = new QTimer(window);
-        pagesGo->setSingleShot(true);
-        pagesGo->setInterval(pagesKeptWhileHidden());
-        QObject::connect(pagesGo, &QTimer::timeout, window, [window, &engine] {
-            if (window->isVisible())
-                return;
-            qCInfo(lcApp) << "[Window] Hidden for a while: its pages are let go";
-            window->setProperty("pagesWanted", false);
-            // The pages are deleted on the next turn of the event loop; what
-            // they held is collected, and their components dropped, after it.
-            QTimer::singleShot(1000, window, [window, &engine] {
-                if (window->isVisible())
-                    return;
-                engine.collectGarbage();
-                engine.trimComponentCache();
-                giveBackFreedMemory();
-            });
-        });
-        QObject::connect(window, &QWindow::visibleChanged, window, [window, pagesGo](bool visible) {
-            if (visible) {
-                pagesGo->stop();
-                if (!window->property("pagesWanted").toBool()) {
-                    qCInfo(lcApp) << "[Window] Shown again: its pages are made afresh";
-                    window->setProperty("pagesWanted", true);
-                }
-                return;
-            }
-            window->releaseResources();
-            pagesGo->start();
-            QTimer::singleShot(1000, window, [window] {
-                if (!window->isVisible())
-                    giveBackFreedMemory();
-            });
-        });
+        letGoWhileHidden(window, engine);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app, &MpvStreamPlayer::preloadLibrary, Qt::SingleShotConnection);
     }
