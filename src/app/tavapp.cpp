@@ -76,10 +76,12 @@ void letGoWhileHidden(QQuickWindow *window, QQmlEngine &engine)
     QObject::connect(window, &QWindow::visibleChanged, window, [window, pagesGo](bool visible) {
         if (visible) {
             pagesGo->stop();
-            if (!window->property("pagesWanted").toBool()) {
-                qCInfo(lcApp) << "[Window] Shown again: its pages are made afresh";
-                window->setProperty("pagesWanted", true);
+            if (window->property("pagesWanted").toBool()) {
+                qCInfo(lcApp) << "[Window] Shown again";
+                return;
             }
+            qCInfo(lcApp) << "[Window] Shown again: its pages are made afresh";
+            window->setProperty("pagesWanted", true);
             return;
         }
         window->releaseResources();
