@@ -175,11 +175,22 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
         m_player = std::make_unique<MpvStreamPlayer>(MpvOptions{
             .audioOutput = QStringLiteral("null"), .openTimeout = 8s, .warmSpare = true, .spareDelay = 0ms});
     }
+    // The server's clock is held at a moment when the two stations announce
+    // different songs, so that the change of title shows.
+    const qint64 nextId = next.section(u'/', -1).section(u'.', 0, 0).toLongLong();
+    QDateTime moment = QDateTime::currentDateTimeUtc();
+    m_server->setClock([&moment] { return moment; });
+    const auto ownClock = qScopeGuard([this] { m_server->setClock([] { return QDateTime::currentDateTimeUtc(); }); });
+    while (nextId != 0 && m_server->streamTitleOf(nextId) == m_server->streamTitleOf(1000))
+        moment = moment.addSecs(60);
+    const QString oldTitle = m_server->streamTitleOf(1000);
+    const QString nextTitle = m_server->streamTitleOf(nextId);
+
     QCOMPARE(failureOf(m_player->setSource(m_server->baseUrl() + "/stream/1000.mp3")), QString());
     QCOMPARE(failureOf(m_player->play()), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), (StreamPlayerState{true, ProcessingPhase::ready}), 8000);
     QSignalSpy titles(m_player.get(), &StreamPlayer::streamTitleChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty() && !titles.last().first().toString().isEmpty(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty() && titles.last().first().toString() == oldTitle, 8000);
     if (spare)
         QTRY_VERIFY_WITH_TIMEOUT(m_player->hasWarmSpare(), 8000);
 
@@ -200,9 +211,8 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
     QCOMPARE(errors.count(), 0);
     for (const QList<QVariant> &change : reconnecting)
         QVERIFY2(!change.first().toBool(), "the old stream's close was taken for a drop");
-    // The old station's title went with it (the next carries its own, or none).
-    const QString oldTitle = titles.first().first().toString();
-    QTRY_VERIFY_WITH_TIMEOUT(titles.last().first().toString() != oldTitle, 8000);
+    // The old station's title went with it: the next carries its own, or none.
+    QTRY_COMPARE_WITH_TIMEOUT(titles.last().first().toString(), nextTitle, 8000);
     // And back again: the player the first station left is ready for it.
     if (spare)
         QTRY_VERIFY_WITH_TIMEOUT(m_player->hasWarmSpare(), 8000);

@@ -293,6 +293,15 @@ void CatalogueServer::handleHls(const QStringList &parts, HttpConnection *connec
     }
 }
 
+QString CatalogueServer::streamTitleOf(qint64 id) const
+{
+    const SampleStation *station = m_catalogue.find(id);
+    const bool icy = station && station->stream != SampleStation::Stream::Aac
+            && station->stream != SampleStation::Stream::Opus && station->stream != SampleStation::Stream::Hls
+            && station->stream != SampleStation::Stream::Offline;
+    return icy ? SampleCatalogue::streamTitle(*station, m_clock(), m_titlePeriod) : QString();
+}
+
 void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &station, bool icy)
 {
     const AudioLoop &loop = loopFor(station);

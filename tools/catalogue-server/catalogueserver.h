@@ -30,6 +30,8 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     // How often the stream titles of stations without a record change.
     void setStreamTitlePeriod(int seconds) { m_titlePeriod = seconds; }
+    // The title a listener of the station's stream hears now; empty for none.
+    [[nodiscard]] QString streamTitleOf(qint64 id) const;
     // Audio bytes between two ICY metadata blocks.
     static constexpr int IcyMetaInterval = 8192;
 
