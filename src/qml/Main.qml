@@ -38,6 +38,11 @@ ApplicationWindow {
         value: window.visible && window.visibility !== Window.Minimized && window.visibility !== Window.Hidden
     }
 
+    // Set when the splash gives way to the pages. What only the pages use,
+    // the player above all, is first asked for then, not before the first
+    // frame.
+    property bool pagesStarted: false
+
     // Whether the pages are made. A window left hidden in the tray lets
     // them go, with the pictures and the objects only they use; shown again,
     // it makes them afresh on the home screen.
@@ -63,7 +68,10 @@ ApplicationWindow {
 
         SplashScreen {
             duration: 1500
-            onFinished: content.source = Qt.resolvedUrl("Workspace.qml")
+            onFinished: {
+                window.pagesStarted = true
+                content.source = Qt.resolvedUrl("Workspace.qml")
+            }
         }
     }
 
@@ -80,13 +88,13 @@ ApplicationWindow {
     }
     // So is a chosen sound output that went or came back.
     Connections {
-        target: App.soundOutput
+        target: window.pagesStarted ? App.soundOutput : null
         function onNotice(text) { window.showToast(text, 4000) }
     }
 
     // And what the recording has to say: where it goes, why it stopped.
     Connections {
-        target: App.recorder
+        target: window.pagesStarted ? App.recorder : null
         function onNotice(text) { window.showToast(text, 5000) }
     }
 
