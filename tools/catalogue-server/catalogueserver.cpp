@@ -193,6 +193,13 @@ void CatalogueServer::handleListen(const QString &what, HttpConnection *connecti
 
 namespace {
 
+// MP3 streams carry their titles to a listener that asks for them.
+bool carriesTitles(const SampleStation &station)
+{
+    return station.stream != SampleStation::Stream::Aac && station.stream != SampleStation::Stream::Opus
+        && station.stream != SampleStation::Stream::Hls;
+}
+
 // Puts a metadata block after every IcyMetaInterval bytes of audio, as ICY
 // servers do for a listener that asks with "Icy-MetaData: 1": one length
 // byte (in 16-byte units), then "StreamTitle='...';" padded with zeros. An
@@ -244,10 +251,7 @@ void CatalogueServer::handleStream(const HttpRequest &request, const QStringList
         connection->respond(404, "text/plain", "Stream not available\n");
         return;
     }
-    // MP3 streams carry their titles to a listener that asks for them.
-    const bool mp3 = station->stream != SampleStation::Stream::Aac && station->stream != SampleStation::Stream::Opus
-            && station->stream != SampleStation::Stream::Hls;
-    streamTo(connection, *station, mp3 && request.headers.value("icy-metadata").trimmed() == "1");
+    streamTo(connection, *station, carriesTitles(*station) && request.headers.value("icy-metadata").trimmed() == "1");
 }
 
 // A live HLS station: a master playlist naming one variant, whose media
@@ -296,10 +300,9 @@ void CatalogueServer::handleHls(const QStringList &parts, HttpConnection *connec
 QString CatalogueServer::streamTitleOf(qint64 id) const
 {
     const SampleStation *station = m_catalogue.find(id);
-    const bool icy = station && station->stream != SampleStation::Stream::Aac
-            && station->stream != SampleStation::Stream::Opus && station->stream != SampleStation::Stream::Hls
-            && station->stream != SampleStation::Stream::Offline;
-    return icy ? SampleCatalogue::streamTitle(*station, m_clock(), m_titlePeriod) : QString();
+    return station && station->stream != SampleStation::Stream::Offline && carriesTitles(*station)
+        ? SampleCatalogue::streamTitle(*station, m_clock(), m_titlePeriod)
+        : QString();
 }
 
 void CatalogueServer::streamTo(HttpConnection *connection, const SampleStation &station, bool icy)
