@@ -19,7 +19,9 @@ struct StationsChange
 class StationsNotifier : public StateNotifier<StationsState>
 {
     Q_OBJECT
-    Q_PROPERTY(StationsState state READ state NOTIFY stateChanged)
+    // Scripts see the state without its list: the rows come from the station
+    // list model.
+    Q_PROPERTY(StationsState state READ stateForScripts NOTIFY stateChanged)
 
 public:
     static constexpr int PageSize = ApiService::PageSize;
@@ -42,6 +44,7 @@ public:
     Q_INVOKABLE void requestSetGenre(const QString &name) { setGenre(optionalText(name)); }
 
     [[nodiscard]] StationsChange lastChange() const { return m_lastChange; }
+    [[nodiscard]] StationsState stateForScripts() const { return state().withoutList(); }
 
 private:
     enum class Setting { sort, country, genre };

@@ -24,3 +24,11 @@ StationsState StationsState::copyWith(const Changes &changes) const
     next.sortBy = chosen(changes.sortBy, changes.clearSort, sortBy);
     return next;
 }
+
+StationsState StationsState::withoutList() const
+{
+    StationsState shown = *this;
+    shown.listedCount = count();
+    shown.stations = {};
+    return shown;
+}

@@ -31,6 +31,8 @@ public:
     std::optional<QString> selectedGenre;
     std::optional<QString> selectedCountry;
     std::optional<QString> sortBy;
+    // Set on a copy made without its list: how many stations the list held.
+    qsizetype listedCount = -1;
 
     struct Changes
     {
@@ -49,8 +51,13 @@ public:
     // A copy with the given fields replaced. The error is never carried over;
     // a filter is kept unless it is given or cleared.
     [[nodiscard]] StationsState copyWith(const Changes &changes) const;
+    // A copy without the list that still tells how long it is: what scripts
+    // are given. Each change of the state gives them a new copy, which lives
+    // until their garbage is collected, and a copy that held the list would
+    // hold the whole catalogue loaded so far until then.
+    [[nodiscard]] StationsState withoutList() const;
 
-    [[nodiscard]] int count() const { return int(stations.size()); }
+    [[nodiscard]] int count() const { return int(listedCount >= 0 ? listedCount : stations.size()); }
     [[nodiscard]] QString errorText() const { return error.value_or(QString()); }
     [[nodiscard]] bool hasError() const { return error.has_value(); }
     [[nodiscard]] QString genreText() const { return selectedGenre.value_or(QString()); }

@@ -448,7 +448,8 @@ TestCase {
     function test_tooltipOnANameCutShort_data() {
         return [
             { tag: "a cut name shows whole", width: 280, tip: true },
-            { tag: "a name that fits shows none", width: 800, tip: false }
+            { tag: "a name that fits shows none", width: 800, tip: false },
+            { tag: "a name cut once its row narrows shows whole", width: 800, narrowTo: 280, tip: true }
         ]
     }
 
@@ -457,6 +458,8 @@ TestCase {
         const tile = createTemporaryObject(tileComponent, test, { stationRecord: s, width: data.width })
         const name = findChild(tile, "stationNameText")
         const tip = findChild(tile, "nameTip")
+        if (data.narrowTo)
+            tile.width = data.narrowTo
         compare(name.truncated, data.tip)
         mouseMove(name, 2, name.height / 2)
         if (data.tip) {

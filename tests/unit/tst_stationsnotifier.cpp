@@ -116,6 +116,11 @@ void StationsNotifierTest::pagesUntilAShortOne()
     for (const bool hasMore : hasMoreAfterEachPage) {
         QCoro::waitFor(m_notifier->loadStations());
         QCOMPARE(m_notifier->state().hasMore, hasMore);
+        // Scripts are told how many stations there are, without the list,
+        // so that their copies of the state never hold the catalogue.
+        const auto shown = m_notifier->property("state").value<StationsState>();
+        QCOMPARE(shown.count(), m_notifier->state().count());
+        QVERIFY(shown.stations.isEmpty());
     }
     QCOMPARE(m_notifier->state().count(), total);
     QCOMPARE(m_notifier->state().currentPage, pageAfter);

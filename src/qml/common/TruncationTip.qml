@@ -3,14 +3,16 @@ import QtQuick.Controls
 import Tavuro
 
 // Put inside a Text that may be cut short: while the pointer rests on the
-// text and it is cut, a tooltip shows it whole.
+// text and it is cut, a tooltip shows it whole. A text shown whole has no
+// tip at all, so that the pointer's events pass it by.
 Item {
     id: tip
 
     readonly property Text label: parent as Text
-    readonly property bool shown: hover.hovered && !!label && label.truncated
+    readonly property bool shown: hover.hovered && visible
 
     anchors.fill: parent
+    visible: !!label && label.truncated
 
     HoverHandler { id: hover }
 
