@@ -70,7 +70,7 @@ void letGoWhileHidden(QQuickWindow *window, QQmlEngine &engine)
                 return;
             engine.collectGarbage();
             engine.trimComponentCache();
-            giveBackFreedMemory();
+            giveBackIdleMemory();
         });
     });
     QObject::connect(window, &QWindow::visibleChanged, window, [window, pagesGo](bool visible) {
@@ -88,7 +88,7 @@ void letGoWhileHidden(QQuickWindow *window, QQmlEngine &engine)
         pagesGo->start();
         QTimer::singleShot(1000, window, [window] {
             if (!window->isVisible())
-                giveBackFreedMemory();
+                giveBackIdleMemory();
         });
     });
 }

@@ -3,6 +3,8 @@
 #include <QCborValue>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QSet>
 
 #include <cmath>
 
@@ -26,6 +28,26 @@ std::optional<QString> optionalText(const QJsonObject &object, const QString &ke
     if (!value.isString())
         throw JsonParseError(QStringLiteral("member \"%1\" must be text").arg(key));
     return value.toString();
+}
+
+std::optional<QString> sharedText(const QJsonObject &object, const QString &key)
+{
+    // A server sending a new word with every station fills the pool once
+    // and changes nothing after that.
+    static constexpr qsizetype MostWords = 4096;
+    static constexpr qsizetype LongestWord = 40;
+    static QMutex mutex;
+    static QSet<QString> words;
+
+    std::optional<QString> text = optionalText(object, key);
+    if (!text || text->size() > LongestWord)
+        return text;
+    const QMutexLocker lock(&mutex);
+    if (const auto kept = words.constFind(*text); kept != words.cend())
+        return *kept;
+    if (words.size() < MostWords)
+        words.insert(*text);
+    return text;
 }
 
 std::optional<qint64> optionalInteger(const QJsonObject &object, const QString &key)

@@ -25,6 +25,13 @@ namespace JsonFields {
 // The member as text, nothing when absent; any other JSON type is an error.
 [[nodiscard]] std::optional<QString> optionalText(const QJsonObject &object, const QString &key);
 
+// As optionalText, for a member that many stations share the same short
+// words in (a country, a language, a codec): each such word is kept once for
+// the whole process, so a catalogue of thousands holds it once, not per
+// station. Only a bounded number of words is kept; past that, or for longer
+// texts, each station keeps its own copy.
+[[nodiscard]] std::optional<QString> sharedText(const QJsonObject &object, const QString &key);
+
 // The member as a JSON integer, nothing when absent. A fractional number, a
 // number outside 64 bits or a numeric text is an error.
 [[nodiscard]] std::optional<qint64> optionalInteger(const QJsonObject &object, const QString &key);

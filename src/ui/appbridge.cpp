@@ -3,6 +3,7 @@
 
 #include "catalogue/apiservice.h"
 #include "core/saveproblems.h"
+#include "desktop/freememory.h"
 #include "localstate/stationlookup.h"
 #include "localstate/votesnotifier.h"
 #include "playback/playernotifier.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -68,6 +70,11 @@ StationListModel *AppBridge::stationList()
     if (!m_stationList) {
         m_stationList = new StationListModel(this);
         m_stationList->follow(stations());
+        // Each page of the catalogue is parsed, copied onto the end of the
+        // list and its parse freed; the allocator would keep the holes this
+        // leaves for good. Once a page's rows are in, its free pages go back.
+        connect(m_stationList, &QAbstractItemModel::rowsInserted, this,
+            [] { QTimer::singleShot(0, &giveBackFreedMemory); });
     }
     return m_stationList;
 }

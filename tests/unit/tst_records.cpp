@@ -32,6 +32,7 @@ private Q_SLOTS:
     void stationParseErrors_data();
     void stationParseErrors();
     void stationJsonKeepsMemberOrderAndRoundTrips();
+    void sharedWordsAreKeptOnce();
     void tagList_data();
     void tagList();
     void slug_data();
@@ -124,6 +125,29 @@ void RecordsTest::stationParseErrors()
 {
     QFETCH(QByteArray, json);
     QVERIFY_THROWS_EXCEPTION(JsonParseError, (void)RadioStation::fromJson(object(json)));
+}
+
+// Stations parsed apart (other pages) hold one copy of the words they share;
+// a server sending a new word with every station fills the pool and loses
+// nothing.
+void RecordsTest::sharedWordsAreKeptOnce()
+{
+    const auto parse = [](int id, const QString &country) {
+        return RadioStation::fromJson(QJsonObject{{"id", id}, {"country", country}, {"codec", "MP3"},
+            {"description", QString(60, u'd')}});
+    };
+    const RadioStation first = parse(1, QStringLiteral("Croatia"));
+    const RadioStation second = parse(2, QStringLiteral("Croatia"));
+    QCOMPARE(second.country->constData(), first.country->constData());
+    QCOMPARE(second.codec->constData(), first.codec->constData());
+    QCOMPARE(*second.description, *first.description);
+    QVERIFY(second.description->constData() != first.description->constData());
+
+    for (int i = 0; i < 5000; ++i) {
+        const QString word = QStringLiteral("land %1").arg(i);
+        QCOMPARE(*parse(i + 10, word).country, word);
+    }
+    QCOMPARE(parse(3, QStringLiteral("Croatia")).country->constData(), first.country->constData());
 }
 
 void RecordsTest::stationJsonKeepsMemberOrderAndRoundTrips()

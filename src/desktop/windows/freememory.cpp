@@ -5,7 +5,13 @@
 void giveBackFreedMemory()
 {
     // Free blocks of the process heap are coalesced and decommitted where
-    // whole pages are free; the pages no longer used leave the working set.
+    // whole pages are free.
     HeapCompact(GetProcessHeap(), 0);
+}
+
+void giveBackIdleMemory()
+{
+    giveBackFreedMemory();
+    // The pages no longer used leave the working set.
     SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
 }
