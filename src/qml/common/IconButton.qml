@@ -33,6 +33,7 @@ AbstractButton {
         radius: width / 2
         color: "white"
         opacity: control.pressed ? 0.12 : control.hovered ? 0.04 : 0
+        visible: opacity > 0
     }
     contentItem: Icon {
         name: control.iconName

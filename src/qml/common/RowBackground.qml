@@ -14,4 +14,6 @@ Rectangle {
 
     color: "white"
     opacity: !row ? 0 : row.down ? 0.10 : row.hovered && !listMoving ? 0.04 : 0
+    // At rest it is not there at all, so the pointer's events pass it by.
+    visible: opacity > 0
 }

@@ -36,6 +36,7 @@ AbstractButton {
         radius: 16
         color: "white"
         opacity: vote.pressed ? 0.12 : vote.hovered && vote.enabled ? 0.04 : 0
+        visible: opacity > 0
     }
 
     FocusRing {
