@@ -7,10 +7,13 @@
 #     most 2x);
 #   - the app's memory (PSS) added per 1000 stations loaded, from the first
 #     page to the last (goal: at most 2 MB).
-# SIZES overrides the catalogue sizes. Not measured: pictures (the development
-# server's stations have none that load), the X server's share, the first
-# page's load; the plain list holds its rows from the start, so its memory is
-# not compared.
+# SIZES overrides the catalogue sizes. The app loads the pictures of the rows
+# it shows from the development server, as it would from the catalogue; the
+# plain list has none. The memory added includes what scrolling costs once
+# (glyphs, the picture cache, the renderer's buffers), so small catalogues
+# show a larger figure per 1000. Not measured: the X server's share, the
+# first page's load; the plain list holds its rows from the start, so its
+# memory is not compared.
 # Usage: benchmarks/scale_bench.sh   (after scripts/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
