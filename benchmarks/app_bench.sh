@@ -4,7 +4,8 @@
 #   1. process start to the first frame, beside a minimal Qt Quick window;
 #   2. CPU while a station plays for DURATION seconds (default 60), window
 #      shown and idle, then hidden as in the tray, beside bare mpv with the
-#      app's own player options on the same stream;
+#      app's own player options and Goodvibes (when installed) on the same
+#      stream;
 #   3. resident memory while playing with the whole catalogue loaded (every
 #      page, scrolled to the end), beside the minimal window plus mpv playing
 #      the same stream with the app's options;
@@ -92,8 +93,10 @@ if [[ $sections == *5* ]]; then
   rm -f "$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
 fi
 
-# The app, playing the first station, for the other three.
-sandbox_launch "$app"
+# The app, playing the first station, for the other three. Hidden, it lets go
+# of its pages after 2 s rather than 30, so that the second's slice in the
+# tray measures the state it stays in.
+TAVURO_HIDDEN_PAGES_MS=2000 sandbox_launch "$app"
 sleep 3
 xdotool mousemove $((wx + 160)) $((wy + 180)) click 1
 for _ in $(seq 150); do grep -q 'Playback started successfully' "$work/app.log" && break; sleep 0.1; done
@@ -101,33 +104,74 @@ xdotool mousemove 5 5
 sleep 5
 if [[ $sections == *2* ]]; then
 echo "== 2. CPU while playing, ${duration}s each"
+# Each slice measures a steady state: hidden, it begins once the window has
+# let go of its pages (the app is told to do so 2 s after hiding, in place of
+# 30 s), and shown, once the pages made afresh have settled. What hiding and
+# showing cost once is left out; it is not what hours in the tray cost.
 # Time on CPU during one slice, in ns.
 slice() { local t; t=$(cpu_ns "$1"); sleep "$2"; echo $(($(cpu_ns "$1") - t)); }
+# The same for the app, also counting apart what its own threads took: all
+# but the player library's and the sound server client's ("mpv/...",
+# "threaded-ml"), which bare mpv has too. Adds the latter to $own.
+own_ns() {
+  local t c
+  for t in /proc/"$1"/task/*; do
+    c=$(cat "$t/comm" 2>/dev/null) || continue
+    [[ $c == mpv/* || $c == threaded-ml ]] || awk '{ print $1 }' "$t/schedstat" 2>/dev/null
+  done | awk '{ s += $1 } END { printf "%.0f", s }'
+}
+app_slice() {
+  local t o
+  t=$(cpu_ns "$app_pid") o=$(own_ns "$app_pid")
+  sleep "$1"
+  own=$((own + $(own_ns "$app_pid") - o))
+  echo $(($(cpu_ns "$app_pid") - t))
+}
+lets_go() { grep -c 'its pages are let go' "$work/app.log" || true; }
 rounds=3 part=$((duration / rounds))
-shown=0 hidden=0 bare=0
-for _ in $(seq "$rounds"); do
-  shown=$((shown + $(slice "$app_pid" "$part")))
-  hide_window; sleep 1
-  hidden=$((hidden + $(slice "$app_pid" "$part")))
-  show_window; sleep 1
-  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause the app while mpv plays
+shown=0 hidden=0 bare=0 gv=0 gone=0 own=0
+# The same stream in each, with the app paused meanwhile.
+anchor_slice() {
+  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause the app
   xdotool mousemove 5 5
-  # The app's own player options, so that only the app's own costs differ.
-  mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
-    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
-    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$stream" &
-  mpv_pid=$!
+  "$@" &
+  local pid=$!
   sleep 3
-  bare=$((bare + $(slice "$mpv_pid" "$part")))
-  kill "$mpv_pid"; wait "$mpv_pid" 2>/dev/null || true
+  slice "$pid" "$part"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
   xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # and play again
   xdotool mousemove 5 5
   sleep 4
+}
+for _ in $(seq "$rounds"); do
+  app_slice "$part" >"$work/slice"; shown=$((shown + $(<"$work/slice")))
+  hide_window
+  if [ "$desktop" = 1 ]; then
+    for _ in $(seq 150); do [ "$(lets_go)" -gt "$gone" ] && break; sleep 0.1; done
+    gone=$(lets_go)
+  fi
+  sleep 3
+  app_slice "$part" >"$work/slice"; hidden=$((hidden + $(<"$work/slice")))
+  show_window; sleep 5
+  # The app's own player options, so that only the app's own costs differ.
+  bare=$((bare + $(anchor_slice mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no \
+    --load-stats-overlay=no --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no \
+    --pulse-buffer=300 --cache=yes --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB \
+    --demuxer-readahead-secs=2 "$stream")))
+  if command -v goodvibes >/dev/null; then
+    gv=$((gv + $(anchor_slice goodvibes --without-ui "$stream")))
+  fi
 done
 pct() { awk -v ns="$1" -v d="$((part * rounds))" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / d }'; }
 echo "CPU over ${duration}s each, in $rounds alternating rounds: app shown and idle $(pct "$shown")%," \
-  "app hidden ($([ "$desktop" = 1 ] && echo "in the tray" || echo "unmapped")) $(pct "$hidden")%, bare mpv with the app's options $(pct "$bare")%"
-echo "ratios to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare")"
+  "app hidden ($([ "$desktop" = 1 ] && echo "in the tray, its pages let go" || echo "unmapped")) $(pct "$hidden")%," \
+  "bare mpv with the app's options $(pct "$bare")%$([ "$gv" -gt 0 ] && echo ", Goodvibes $(pct "$gv")%")"
+echo "of which the app's own threads (all but the player library's and the sound client's): $(awk -v ns="$own" \
+  -v d="$((2 * part * rounds))" 'BEGIN { printf "%.3f", 100 * ns / 1e9 / d }')% over both"
+echo "ratios to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare") (goal <= 1.05)"
+if [ "$gv" -gt 0 ]; then
+  echo "ratios to Goodvibes: shown $(ratio "$shown" "$gv"), hidden $(ratio "$hidden" "$gv") (goal <= 1.0)"
+fi
 fi
 
 if [[ $sections == *3* ]]; then

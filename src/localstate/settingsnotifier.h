@@ -5,6 +5,8 @@
 #include "desktop/windowcontrols.h"
 #include "settingsservice.h"
 
+#include <utility>
+
 // The settings screen's controller: follows the stored settings and applies
 // the tray and launch-at-login options to the desktop window service.
 class SettingsNotifier : public StateNotifier<AppSettings>
@@ -29,6 +31,11 @@ public:
     // True once the stored settings have been loaded and applied.
     [[nodiscard]] bool isReady() const { return m_ready; }
 
+    // Play on start belongs to the start of the program: the first home
+    // screen to ask gets true, and no later one (the pages are made afresh
+    // after a while in the tray, and the listener may have paused since).
+    Q_INVOKABLE bool claimPlayOnStart() { return !std::exchange(m_playOnStartClaimed, true); }
+
 Q_SIGNALS:
     void ready();
 
@@ -38,4 +45,5 @@ private:
     SettingsService *m_service;
     WindowControls *m_window;
     bool m_ready = false;
+    bool m_playOnStartClaimed = false;
 };

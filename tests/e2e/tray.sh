@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tray, for real: under Xvfb with a stand-in tray host on a private D-Bus
 # session, the window manager's close request hides the window and the
-# station plays on; a second start brings the window back; so does a click
+# station plays on; a second start brings the window back, its home screen
+# made afresh without playing on start again; so does a click
 # on the tray icon; the icon's tooltip names the station; the tray's Exit ends
 # the process with 0. With "late" the tray host starts only after the app is
 # up and playing, as a panel that starts late at login or is restarted: the
@@ -67,6 +68,9 @@ for _ in $(seq 100); do
 done
 [ "$(grep -c 'Navigation callbacks registered for MPRIS' "$work/app.log")" -ge 2 ] || fail "the home screen was not made again"
 ! grep -E 'qrc:/.*(Error|Warning|error|Cannot|undefined)' "$work/app.log" || fail "remaking the pages reported a problem"
+# Play on start is for the start of the program, not for each home screen.
+waitfor "$work/app.log" '\[AutoPlay\] Already done in this run' 100 || fail "the home screen made again did not ask about play on start"
+[ "$(grep -c '\[AutoPlay\] playOnStart' "$work/app.log")" = 1 ] || fail "the home screen made again played on start again"
 
 echo "close $window" >&4
 waitvisible no || fail "the second close request did not hide the window"

@@ -110,7 +110,11 @@ Page {
         if (autoPlayDone)
             return
         autoPlayDone = true
-        autoPlayDelay.start()
+        // Once per run: a home screen made afresh leaves the player as it is.
+        if (App.settings.claimPlayOnStart())
+            autoPlayDelay.start()
+        else
+            App.log("[AutoPlay] Already done in this run")
     }
 
     function autoPlayAfterDelay() {
