@@ -129,6 +129,13 @@ app_slice() {
 }
 lets_go() { grep -c 'its pages are let go' "$work/app.log" || true; }
 rounds=3 part=$((duration / rounds))
+if command -v goodvibes >/dev/null; then
+  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # the app paused meanwhile
+  warm_goodvibes "$stream"
+  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1
+  xdotool mousemove 5 5
+  sleep 4
+fi
 shown=0 hidden=0 bare=0 gv=0 gone=0 own=0
 # The same stream in each, with the app paused meanwhile.
 anchor_slice() {

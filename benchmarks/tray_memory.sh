@@ -11,7 +11,9 @@
 # graphics released, its pages still kept) and once the pages too were let go
 # (TAVURO_HIDDEN_PAGES_MS, shortened here from its default of 30 s). Beside
 # them, tray_floor: a tray icon and the app's own player with no window at
-# all, the least a player process of its own could hold.
+# all, the least a player process of its own could hold. Goodvibes plays once
+# before the rounds, so that its plug-in registry, made on its first start in
+# a fresh home, is not counted.
 # Needs goodvibes (apt-get install goodvibes); mpv as the app's tests do.
 # Usage: benchmarks/tray_memory.sh   (after scripts/build; RUNS=3 rounds)
 set -euo pipefail
@@ -37,6 +39,7 @@ pids+=($!)
 exec 4>"$work/tray.in"
 waitfor "$work/tray.out" '^ready' || { echo "the tray host did not start"; exit 1; }
 
+warm_goodvibes "$stream"
 kept=() gone=() floor=() gv=() bare=()
 for round in $(seq "$runs"); do
   sandbox_play_on_start 1000
