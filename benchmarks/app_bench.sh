@@ -109,23 +109,25 @@ echo "== 2. CPU while playing, ${duration}s each"
 # 30 s), and shown, once the pages made afresh have settled. What hiding and
 # showing cost once is left out; it is not what hours in the tray cost.
 # Time on CPU during one slice, in ns.
-slice() { local t; t=$(cpu_ns "$1"); sleep "$2"; echo $(($(cpu_ns "$1") - t)); }
+slice() { cpu_mark "$1" "$work/cpu.$1"; sleep "$2"; cpu_since "$1" "$work/cpu.$1"; }
 # The same for the app, also counting apart what its own threads took: all
 # but the player library's and the sound server client's ("mpv/...",
 # "threaded-ml"), which bare mpv has too. Adds the latter to $own.
-own_ns() {
+own_threads() {
   local t c
   for t in /proc/"$1"/task/*; do
     c=$(cat "$t/comm" 2>/dev/null) || continue
-    [[ $c == mpv/* || $c == threaded-ml ]] || awk '{ print $1 }' "$t/schedstat" 2>/dev/null
-  done | awk '{ s += $1 } END { printf "%.0f", s }'
+    [[ $c == mpv/* || $c == threaded-ml ]] || echo "${t##*/}"
+  done
 }
 app_slice() {
-  local t o
-  t=$(cpu_ns "$app_pid") o=$(own_ns "$app_pid")
+  cpu_mark "$app_pid" "$work/app0"
   sleep "$1"
-  own=$((own + $(own_ns "$app_pid") - o))
-  echo $(($(cpu_ns "$app_pid") - t))
+  cpu_since "$app_pid" "$work/app0" >"$work/app_ns"
+  own_threads "$app_pid" >"$work/owned"
+  own=$((own + $(awk 'FILENAME == ARGV[1] { b[$1] = $2; next } FILENAME == ARGV[2] { n[$1] = $2; next }
+    { s += n[$1] - b[$1] } END { printf "%.0f", s }' "$work/app0" "$work/app0.now" "$work/owned")))
+  cat "$work/app_ns"
 }
 lets_go() { grep -c 'its pages are let go' "$work/app.log" || true; }
 rounds=3 part=$((duration / rounds))

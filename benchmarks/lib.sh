@@ -4,8 +4,19 @@
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # A / B to two places.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# CPU time of process PID in nanoseconds, summed over its threads.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+# CPU time of process PID in nanoseconds, thread by thread: cpu_mark PID FILE
+# notes each thread's time now; cpu_since PID FILE prints the time taken since,
+# each live thread from its own mark (a new one from nothing). A thread that
+# ends meanwhile loses only its time since the mark; the sum of the live
+# threads alone would lose its whole life's.
+cpu_mark() {
+  local t
+  for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)"; done >"$2"
+}
+cpu_since() {
+  cpu_mark "$1" "$2.now"
+  awk 'NR == FNR { b[$1] = $2; next } { s += $2 - b[$1] } END { printf "%.0f", s }' "$2" "$2.now"
+}
 # Whether the sandbox's sink is heard within a second.
 loud() {
   timeout 1 parecord -d tav_sink.monitor --file-format=wav "$work/level.wav" 2>/dev/null || true

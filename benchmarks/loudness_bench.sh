@@ -39,9 +39,9 @@ measure() {
   local pid=$! t
   for _ in $(seq 20); do loud && break; done
   sleep 2
-  t=$(cpu_ns "$pid")
+  cpu_mark "$pid" "$work/cpu0"
   sleep "$duration"
-  t=$(($(cpu_ns "$pid") - t))
+  t=$(cpu_since "$pid" "$work/cpu0")
   kill "$pid"; wait "$pid" 2>/dev/null || true
   awk -v ns="$t" -v d="$duration" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / d }'
 }

@@ -54,20 +54,20 @@ pid=$!; pids+=($pid)
 win=$(xdotool search --sync --onlyvisible --name "^Tavuro Radio$" | head -1)
 for _ in $(seq 150); do grep -q '<-- 200 OK .*stations?page=1&' "$work/app.log" && break; sleep 0.1; done
 sleep 2
-before_pss=$(pss_kb "$pid"); t=$(cpu_ns "$pid")
+before_pss=$(pss_kb "$pid"); cpu_mark "$pid" "$work/cpu0"
 last_page() { grep -q "<-- 200 OK .*stations?page=$pages&" "$work/app.log"; }
 wheel "$win" last_page 100000
-app_ns=$(($(cpu_ns "$pid") - t)); after_pss=$(pss_kb "$pid")
+app_ns=$(cpu_since "$pid" "$work/cpu0"); after_pss=$(pss_kb "$pid")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 "$build/benchmarks/minimal_window" list "$n" >"$work/list.log" 2>&1 &
 pid=$!; pids+=($pid)
 win=$(xdotool search --sync --onlyvisible --name "^Plain list$" | head -1)
 sleep 2
-t=$(cpu_ns "$pid")
+cpu_mark "$pid" "$work/cpu0"
 # As many notches as the app needed to reach its last page: the same rows.
 wheel "$win" false "$notches"
-plain_ns=$(($(cpu_ns "$pid") - t))
+plain_ns=$(cpu_since "$pid" "$work/cpu0")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 awk -v n="$n" -v a="$app_ns" -v p="$plain_ns" -v b="$before_pss" -v f="$after_pss" 'BEGIN {

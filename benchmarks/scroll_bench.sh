@@ -27,10 +27,10 @@ scroll() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
   xdotool mousemove $((X + 200)) $((Y + 400))
   sleep 1
-  t=$(cpu_ns "$pid"); f=$(frames "$log")
+  cpu_mark "$pid" "$work/cpu0"; f=$(frames "$log")
   xdotool click --repeat "$notches" --delay 20 5
   sleep 1 # the flick's end
-  echo "$((($(cpu_ns "$pid") - t) / 1000000)) $(($(frames "$log") - f))"
+  echo "$(($(cpu_since "$pid" "$work/cpu0") / 1000000)) $(($(frames "$log") - f))"
 }
 
 run_app() {
