@@ -131,25 +131,24 @@ app_slice() {
 }
 lets_go() { grep -c 'its pages are let go' "$work/app.log" || true; }
 rounds=3 part=$((duration / rounds))
+# The player bar's play/pause button, the pointer moved off it after.
+play_pause() { xdotool mousemove $((wx + 324)) $((wy + 584)) click 1; xdotool mousemove 5 5; }
 if command -v goodvibes >/dev/null; then
-  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # the app paused meanwhile
+  play_pause # the app paused meanwhile
   warm_goodvibes "$stream"
-  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1
-  xdotool mousemove 5 5
+  play_pause
   sleep 4
 fi
 shown=0 hidden=0 bare=0 gv=0 gone=0 own=0
 # The same stream in each, with the app paused meanwhile.
 anchor_slice() {
-  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # pause the app
-  xdotool mousemove 5 5
+  play_pause
   "$@" &
   local pid=$!
   sleep 3
   slice "$pid" "$part"
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  xdotool mousemove $((wx + 324)) $((wy + 584)) click 1 # and play again
-  xdotool mousemove 5 5
+  play_pause # and play again
   sleep 4
 }
 for _ in $(seq "$rounds"); do
@@ -163,10 +162,7 @@ for _ in $(seq "$rounds"); do
   app_slice "$part" >"$work/slice"; hidden=$((hidden + $(<"$work/slice")))
   show_window; sleep 5
   # The app's own player options, so that only the app's own costs differ.
-  bare=$((bare + $(anchor_slice mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no \
-    --load-stats-overlay=no --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no \
-    --pulse-buffer=300 --cache=yes --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB \
-    --demuxer-readahead-secs=2 "$stream")))
+  bare=$((bare + $(anchor_slice mpv_as_app "$stream")))
   if command -v goodvibes >/dev/null; then
     gv=$((gv + $(anchor_slice goodvibes --without-ui "$stream")))
   fi
@@ -206,9 +202,7 @@ pids+=($min_pid)
 sleep 3
 min_rss=$(rss_kb "$min_pid")
 kill "$min_pid"
-mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
-  --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
-  --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$stream" &
+mpv_as_app "$stream" &
 mpv_pid=$!
 pids+=($mpv_pid)
 sleep 5

@@ -6,7 +6,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # CPU time of process PID in nanoseconds, thread by thread: cpu_mark PID FILE
 # notes each thread's time now; cpu_since PID FILE prints the time taken since,
-# each live thread from its own mark (a new one from nothing). A thread that
+# each live thread from its own mark (a new one from nothing), and leaves the
+# new reading in FILE.now. A thread that
 # ends meanwhile loses only its time since the mark; the sum of the live
 # threads alone would lose its whole life's.
 cpu_mark() {
@@ -16,6 +17,13 @@ cpu_mark() {
 cpu_since() {
   cpu_mark "$1" "$2.now"
   awk 'NR == FNR { b[$1] = $2; next } { s += $2 - b[$1] } END { printf "%.0f", s }' "$2" "$2.now"
+}
+# mpv with the app's own player options, playing its arguments; the anchor
+# beside which the app's own costs are measured.
+mpv_as_app() {
+  mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
+    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
+    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$@"
 }
 # Whether the sandbox's sink is heard within a second.
 loud() {

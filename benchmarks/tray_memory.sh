@@ -71,9 +71,7 @@ for round in $(seq "$runs"); do
   gv+=("$(pss_kb "$pid")")
   stop "$pid"
 
-  mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
-    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
-    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$stream" &
+  mpv_as_app "$stream" &
   pid=$!
   sleep "$settle"
   bare+=("$(pss_kb "$pid")")

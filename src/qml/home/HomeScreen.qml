@@ -9,7 +9,6 @@ Page {
     id: home
 
     property int selectedTab: 0
-    property bool autoPlayDone: false
     property bool navigationRegistered: false
     // Cleared when the screen goes away, so late answers are dropped.
     property bool mounted: true
@@ -107,9 +106,6 @@ Page {
     }
 
     function checkAutoPlay() {
-        if (autoPlayDone)
-            return
-        autoPlayDone = true
         // Once per run: a home screen made afresh leaves the player as it is.
         if (App.settings.claimPlayOnStart())
             autoPlayDelay.start()
