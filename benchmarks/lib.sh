@@ -19,9 +19,11 @@ cpu_since() {
   awk 'NR == FNR { b[$1] = $2; next } { s += $2 - b[$1] } END { printf "%.0f", s }' "$2" "$2.now"
 }
 # mpv with the app's own player options, playing its arguments; the anchor
-# beside which the app's own costs are measured.
+# beside which the app's own costs are measured. Run it in the background
+# (mpv_as_app URL &): mpv takes the place of the subshell, so that $! is mpv's
+# own process, to measure and to stop.
 mpv_as_app() {
-  mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
+  exec mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
     --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
     --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$@"
 }

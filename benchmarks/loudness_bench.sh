@@ -28,9 +28,7 @@ echo "filter: $filter"
 # mpv with the app's own player options, in place of the shell that runs it (so its
 # process is the one measured).
 bare_mpv() {
-  exec mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
-    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
-    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$@" "$stream"
+  mpv_as_app "$@" "$stream"
 }
 # CPU percent of one core while COMMAND plays for DURATION seconds, from the
 # moment the sink hears it and two seconds more.
