@@ -130,7 +130,7 @@ app_slice() {
   cat "$work/app_ns"
 }
 lets_go() { grep -c 'its pages are let go' "$work/app.log" || true; }
-rounds=3 part=$((duration / rounds))
+rounds=${ROUNDS:-5} part=$((duration / rounds))
 # The player bar's play/pause button, the pointer moved off it after.
 play_pause() { xdotool mousemove $((wx + 324)) $((wy + 584)) click 1; xdotool mousemove 5 5; }
 if command -v goodvibes >/dev/null; then
@@ -139,7 +139,9 @@ if command -v goodvibes >/dev/null; then
   play_pause
   sleep 4
 fi
-shown=0 hidden=0 bare=0 gv=0 gone=0 own=0
+gone=0 own=0
+# Each round's CPU time per slice, in ns, one file a kind.
+: >"$work/r.shown"; : >"$work/r.hidden"; : >"$work/r.bare"; : >"$work/r.gv"
 # The same stream in each, with the app paused meanwhile.
 anchor_slice() {
   play_pause
@@ -152,31 +154,41 @@ anchor_slice() {
   sleep 4
 }
 for _ in $(seq "$rounds"); do
-  app_slice "$part" >"$work/slice"; shown=$((shown + $(<"$work/slice")))
+  app_slice "$part" >"$work/slice"; echo "$(<"$work/slice")" >>"$work/r.shown"
   hide_window
   if [ "$desktop" = 1 ]; then
     for _ in $(seq 150); do [ "$(lets_go)" -gt "$gone" ] && break; sleep 0.1; done
     gone=$(lets_go)
   fi
   sleep 3
-  app_slice "$part" >"$work/slice"; hidden=$((hidden + $(<"$work/slice")))
+  app_slice "$part" >"$work/slice"; echo "$(<"$work/slice")" >>"$work/r.hidden"
   show_window; sleep 5
   # The app's own player options, so that only the app's own costs differ.
-  bare=$((bare + $(anchor_slice mpv_as_app "$stream")))
+  anchor_slice mpv_as_app "$stream" >>"$work/r.bare"; echo >>"$work/r.bare"
   if command -v goodvibes >/dev/null; then
-    gv=$((gv + $(anchor_slice goodvibes --without-ui "$stream")))
+    anchor_slice goodvibes --without-ui "$stream" >>"$work/r.gv"; echo >>"$work/r.gv"
   fi
 done
-pct() { awk -v ns="$1" -v d="$((part * rounds))" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / d }'; }
-echo "CPU over ${duration}s each, in $rounds alternating rounds: app shown and idle $(pct "$shown")%," \
-  "app hidden ($([ "$desktop" = 1 ] && echo "in the tray, its pages let go" || echo "unmapped")) $(pct "$hidden")%," \
-  "bare mpv with the app's options $(pct "$bare")%$([ "$gv" -gt 0 ] && echo ", Goodvibes $(pct "$gv")%")"
+# Percent of one core: each round's, then the median and the spread (min-max).
+pcts() { awk -v d="$part" 'NF { printf "%s%.2f", (n++ ? " " : ""), 100 * $1 / 1e9 / d }' "$1"; }
+med() { awk 'NF' "$1" | median; }
+spread() { sort -n "$1" | awk -v d="$part" 'NF { v[++n] = 100 * $1 / 1e9 / d } END { printf "%.2f-%.2f", v[1], v[n] }'; }
+pct() { awk -v ns="$1" -v d="$part" 'BEGIN { printf "%.2f", 100 * ns / 1e9 / d }'; }
+report() { echo "  $1: rounds $(pcts "$2") %, median $(pct "$(med "$2")") %, spread $(spread "$2") %"; }
+echo "CPU in % of one core, $rounds alternating rounds of ${part}s:"
+report "app shown and idle" "$work/r.shown"
+report "app hidden ($([ "$desktop" = 1 ] && echo "in the tray, its pages let go" || echo "unmapped"))" "$work/r.hidden"
+report "bare mpv with the app's options" "$work/r.bare"
+[ -s "$work/r.gv" ] && report "Goodvibes" "$work/r.gv"
 echo "of which the app's own threads (all but the player library's and the sound client's): $(awk -v ns="$own" \
   -v d="$((2 * part * rounds))" 'BEGIN { printf "%.3f", 100 * ns / 1e9 / d }')% over both"
-echo "ratios to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare") (goal <= 1.05)"
-if [ "$gv" -gt 0 ]; then
-  echo "ratios to Goodvibes: shown $(ratio "$shown" "$gv"), hidden $(ratio "$hidden" "$gv") (goal <= 1.0)"
+shown=$(med "$work/r.shown") hidden=$(med "$work/r.hidden") bare=$(med "$work/r.bare")
+echo "ratios of medians to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare") (goal <= 1.05)"
+if [ -s "$work/r.gv" ]; then
+  gv=$(med "$work/r.gv")
+  echo "ratios of medians to Goodvibes: shown $(ratio "$shown" "$gv"), hidden $(ratio "$hidden" "$gv") (goal <= 1.0)"
 fi
+echo "not measured: the sound server's and the X server's share (both players feed the same sink); the cost of hiding and showing once"
 fi
 
 if [[ $sections == *3* ]]; then

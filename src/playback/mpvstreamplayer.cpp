@@ -87,6 +87,13 @@ bool onlyWherePartIsBuilt(const char *name)
 constexpr const char *LevellingFilter = "lavfi=[dynaudnorm=f=150:g=9:p=0.9:m=30:r=0.2:t=0.001]";
 
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count
+// mpv measures the bitrate from the packets it decodes, anew with every few
+// it reads; followed as a property, each new figure would wake the app a few
+// times a second for as long as a station plays, to show a number that
+// hardly moves. It is read instead: once a stream has played long enough to
+// be measured, then at this pace while it plays.
+constexpr std::chrono::milliseconds FirstBitrateRead{1'500};
+constexpr std::chrono::milliseconds BitrateReadInterval{10'000};
 constexpr qsizetype MaxCodecName = 32; // a codec's short name is a word
 
 enum PropertyId : quint64 {
@@ -152,6 +159,7 @@ struct MpvApi
     decltype(&::mpv_command_async) command_async = nullptr;
     decltype(&::mpv_create) create = nullptr;
     decltype(&::mpv_error_string) error_string = nullptr;
+    decltype(&::mpv_get_property_async) get_property_async = nullptr;
     decltype(&::mpv_initialize) initialize = nullptr;
     decltype(&::mpv_observe_property) observe_property = nullptr;
     decltype(&::mpv_set_option_string) set_option_string = nullptr;
@@ -186,6 +194,7 @@ MpvApi loadMpv()
     resolve(api.command_async, "mpv_command_async");
     resolve(api.create, "mpv_create");
     resolve(api.error_string, "mpv_error_string");
+    resolve(api.get_property_async, "mpv_get_property_async");
     resolve(api.initialize, "mpv_initialize");
     resolve(api.observe_property, "mpv_observe_property");
     resolve(api.set_option_string, "mpv_set_option_string");
@@ -211,6 +220,8 @@ MpvStreamPlayer::MpvStreamPlayer(MpvOptions options, QObject *parent)
 {
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &MpvStreamPlayer::reopen);
+    m_bitrateTimer.setSingleShot(true);
+    connect(&m_bitrateTimer, &QTimer::timeout, this, &MpvStreamPlayer::readBitrate);
 
     // Without a player the app still runs, says why nothing plays, and
     // keeps every other part working.
@@ -260,7 +271,6 @@ QString MpvStreamPlayer::createHandle(mpv_handle *&handle)
     mpv().observe_property(handle, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv().observe_property(handle, StreamTitleProperty, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
     mpv().observe_property(handle, CodecProperty, "audio-codec-name", MPV_FORMAT_STRING);
-    mpv().observe_property(handle, BitrateProperty, "audio-bitrate", MPV_FORMAT_DOUBLE);
     mpv().observe_property(handle, AudioDevicesProperty, "audio-device-list", MPV_FORMAT_NODE);
     // Called on mpv's own threads: only hand over to the event loop.
     mpv().set_wakeup_callback(
@@ -379,6 +389,10 @@ void MpvStreamPlayer::setPlaying(bool playing)
     if (m_state.playing == playing)
         return;
     m_state.playing = playing;
+    if (!playing)
+        m_bitrateTimer.stop();
+    else if (m_started)
+        m_bitrateTimer.start(FirstBitrateRead);
     Q_EMIT stateChanged(m_state);
 }
 
@@ -459,6 +473,7 @@ QCoro::Task<> MpvStreamPlayer::pause()
 void MpvStreamPlayer::leaveSource()
 {
     m_reconnectTimer.stop();
+    m_bitrateTimer.stop();
     m_source.clear();
     m_dropped = false;
     setReconnecting(false);
@@ -592,6 +607,12 @@ void MpvStreamPlayer::setFormat(StreamFormat format)
     Q_EMIT streamFormatChanged(format);
 }
 
+void MpvStreamPlayer::readBitrate()
+{
+    if (m_mpv && m_started)
+        mpv().get_property_async(m_mpv, BitrateProperty, "audio-bitrate", MPV_FORMAT_DOUBLE);
+}
+
 void MpvStreamPlayer::drainEvents()
 {
     // The spare's events tell nothing the listener hears: taken and let go.
@@ -619,6 +640,8 @@ void MpvStreamPlayer::drainEvents()
             m_started = true;
             m_dropped = false;
             m_playingSince.start();
+            if (m_state.playing)
+                m_bitrateTimer.start(FirstBitrateRead);
             setReconnecting(false);
             setPhase(ProcessingPhase::ready);
             break;
@@ -672,6 +695,21 @@ void MpvStreamPlayer::drainEvents()
             if (!m_loading && !m_dropped && m_state.phase != ProcessingPhase::buffering)
                 setPhase(ProcessingPhase::idle);
             break;
+        case MPV_EVENT_GET_PROPERTY_REPLY: {
+            const auto *property = static_cast<mpv_event_property *>(event->data);
+            if (event->reply_userdata != BitrateProperty)
+                break;
+            const double measured = event->error >= 0 && property->format == MPV_FORMAT_DOUBLE
+                ? *static_cast<double *>(property->data)
+                : 0.0;
+            // Between streams there is no codec, and no bitrate to show.
+            if (!m_format.codec.isEmpty())
+                setFormat({m_format.codec, shownBitrate(m_format.bitrate, measured)});
+            // Not measured yet: soon again.
+            if (m_state.playing && m_started)
+                m_bitrateTimer.start(measured > 0 ? BitrateReadInterval : FirstBitrateRead);
+            break;
+        }
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto *property = static_cast<mpv_event_property *>(event->data);
             if (event->reply_userdata == VolumeProperty && property->format == MPV_FORMAT_DOUBLE) {
@@ -698,10 +736,6 @@ void MpvStreamPlayer::drainEvents()
                 if (format.codec.isEmpty())
                     format.bitrate = 0;
                 setFormat(format);
-            } else if (event->reply_userdata == BitrateProperty) {
-                const double measured
-                    = property->format == MPV_FORMAT_DOUBLE ? *static_cast<double *>(property->data) : 0.0;
-                setFormat({m_format.codec, shownBitrate(m_format.bitrate, measured)});
             } else if (event->reply_userdata == AudioDevicesProperty && property->format == MPV_FORMAT_NODE) {
                 QList<AudioDevice> devices = devicesFrom(*static_cast<const mpv_node *>(property->data));
                 if (devices != m_devices) {

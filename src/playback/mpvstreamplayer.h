@@ -90,6 +90,8 @@ private:
     void reopen();
     void setReconnecting(bool reconnecting);
     void setFormat(StreamFormat format);
+    // Asks mpv for the bitrate it measures; the answer comes as an event.
+    void readBitrate();
 
     MpvOptions m_options;
     mpv_handle *m_mpv = nullptr; // the player the listener hears
@@ -114,10 +116,10 @@ private:
     int m_reconnects = 0; // tries since it last played steadily
     quint64 m_lastEntry = 0; // mpv's id of the last entry of an opened playlist
     QTimer m_reconnectTimer;
+    QTimer m_bitrateTimer; // the next reading of the bitrate while playing
     QElapsedTimer m_playingSince;
     QString m_streamTitle; // as last announced
     StreamFormat m_format; // as last announced
-    double m_bitrate = 0; // bit/s, as mpv last measured it
     QString m_unavailable; // why libmpv could not be started; m_mpv is then null
     QList<AudioDevice> m_devices; // as mpv last listed them
 };
