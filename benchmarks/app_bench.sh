@@ -2,7 +2,8 @@
 # The app's own costs, each beside its reference in the same run, under Xvfb
 # with a private PulseAudio null sink and the development catalogue server:
 #   1. process start to the first frame, beside a minimal Qt Quick window;
-#   2. CPU while a station plays for DURATION seconds (default 60), window
+#   2. CPU while a station plays for DURATION seconds (default 60, in ROUNDS
+#      alternating rounds, default 5: medians and spread), window
 #      shown and idle, then hidden as in the tray, beside bare mpv with the
 #      app's own player options and Goodvibes (when installed) on the same
 #      stream;
