@@ -196,6 +196,7 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
 
     QSignalSpy errors(m_player.get(), &StreamPlayer::playbackError);
     QSignalSpy reconnecting(m_player.get(), &StreamPlayer::reconnectingChanged);
+    QSignalSpy formats(m_player.get(), &StreamPlayer::streamFormatChanged);
     QCOMPARE(failureOf(m_player->stopForNext()), QString());
     QVERIFY2(!m_player->currentState().playing, "the old stream is silent at once");
     const QString address = next.startsWith('/') ? m_server->baseUrl() + next : next;
@@ -213,6 +214,17 @@ void MpvStreamPlayerTest::anotherStreamReplacesThePlayingOne()
         QVERIFY2(!change.first().toBool(), "the old stream's close was taken for a drop");
     // The old station's title went with it: the next carries its own, or none.
     QTRY_COMPARE_WITH_TIMEOUT(titles.last().first().toString(), nextTitle, 8000);
+    // So did its format: the next one's codec and measured rate follow (the
+    // MP3 station sends half the first one's rate).
+    const auto format = [&formats] { return formats.last().first().value<StreamFormat>(); };
+    QTRY_VERIFY_WITH_TIMEOUT(!formats.isEmpty() && format().bitrate > 0, 8000);
+    const bool mp3 = next.endsWith(QLatin1String(".mp3"));
+    QCOMPARE(format().codec, mp3 ? QStringLiteral("mp3") : QStringLiteral("opus"));
+    if (mp3) {
+        const int kbps = m_server->catalogue().find(nextId)->audioBitrate;
+        QVERIFY2(std::abs(format().bitrate - kbps) * 100 <= kbps * 15,
+            qPrintable(QStringLiteral("%1 kbit/s reported for %2").arg(format().bitrate).arg(kbps)));
+    }
     // And back again: the player the first station left is ready for it.
     if (spare)
         QTRY_VERIFY_WITH_TIMEOUT(m_player->hasWarmSpare(), 8000);
