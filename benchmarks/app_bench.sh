@@ -121,13 +121,28 @@ own_threads() {
     [[ $c == mpv/* || $c == threaded-ml ]] || echo "${t##*/}"
   done
 }
+# How often each thread of PID has gone to sleep so far, a line each.
+wakes_mark() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    echo "${t##*/} $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status" 2>/dev/null || echo 0)"
+  done >"$2"
+}
+# Each wakeup of the app's own threads is work nobody asked for while
+# nothing changes; unlike CPU time, their count hardly varies from run to run.
+own_sum() {
+  awk 'FILENAME == ARGV[1] { b[$1] = $2; next } FILENAME == ARGV[2] { n[$1] = $2; next }
+    { s += n[$1] - b[$1] } END { printf "%.0f", s }' "$@"
+}
 app_slice() {
   cpu_mark "$app_pid" "$work/app0"
+  wakes_mark "$app_pid" "$work/wakes0"
   sleep "$1"
   cpu_since "$app_pid" "$work/app0" >"$work/app_ns"
+  wakes_mark "$app_pid" "$work/wakes1"
   own_threads "$app_pid" >"$work/owned"
-  own=$((own + $(awk 'FILENAME == ARGV[1] { b[$1] = $2; next } FILENAME == ARGV[2] { n[$1] = $2; next }
-    { s += n[$1] - b[$1] } END { printf "%.0f", s }' "$work/app0" "$work/app0.now" "$work/owned")))
+  own=$((own + $(own_sum "$work/app0" "$work/app0.now" "$work/owned")))
+  own_wakes=$((own_wakes + $(own_sum "$work/wakes0" "$work/wakes1" "$work/owned")))
   cat "$work/app_ns"
 }
 lets_go() { grep -c 'its pages are let go' "$work/app.log" || true; }
@@ -140,7 +155,7 @@ if command -v goodvibes >/dev/null; then
   play_pause
   sleep 4
 fi
-gone=0 own=0
+gone=0 own=0 own_wakes=0
 # Each round's CPU time per slice, in ns, one file a kind.
 : >"$work/r.shown"; : >"$work/r.hidden"; : >"$work/r.bare"; : >"$work/r.gv"
 # The same stream in each, with the app paused meanwhile.
@@ -182,7 +197,8 @@ report "app hidden ($([ "$desktop" = 1 ] && echo "in the tray, its pages let go"
 report "bare mpv with the app's options" "$work/r.bare"
 [ -s "$work/r.gv" ] && report "Goodvibes" "$work/r.gv"
 echo "of which the app's own threads (all but the player library's and the sound client's): $(awk -v ns="$own" \
-  -v d="$((2 * part * rounds))" 'BEGIN { printf "%.3f", 100 * ns / 1e9 / d }')% over both"
+  -v d="$((2 * part * rounds))" 'BEGIN { printf "%.3f", 100 * ns / 1e9 / d }')% over both," \
+  "woken $(awk -v n="$own_wakes" -v d="$((2 * part * rounds))" 'BEGIN { printf "%.1f", n / d }') times a second"
 shown=$(med "$work/r.shown") hidden=$(med "$work/r.hidden") bare=$(med "$work/r.bare")
 echo "ratios of medians to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare") (goal <= 1.05)"
 if [ -s "$work/r.gv" ]; then
