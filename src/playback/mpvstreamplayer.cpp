@@ -87,11 +87,11 @@ bool onlyWherePartIsBuilt(const char *name)
 constexpr const char *LevellingFilter = "lavfi=[dynaudnorm=f=150:g=9:p=0.9:m=30:r=0.2:t=0.001]";
 
 constexpr int StableSeconds = 30; // playing this long resets the reconnect count
-// mpv measures the bitrate from the packets it decodes, anew with every few
-// it reads; followed as a property, each new figure would wake the app a few
-// times a second for as long as a station plays, to show a number that
-// hardly moves. It is read instead: once a stream has played long enough to
-// be measured, then at this pace while it plays.
+// mpv measures the bitrate anew from the packets it decodes, a few times a
+// second; followed as a property, each new figure would wake the app for as
+// long as a station plays, to show a number that hardly moves. It is read
+// instead: once a stream has played long enough to be measured, then at this
+// pace while it plays.
 constexpr std::chrono::milliseconds FirstBitrateRead{1'500};
 constexpr std::chrono::milliseconds BitrateReadInterval{10'000};
 constexpr qsizetype MaxCodecName = 32; // a codec's short name is a word
@@ -389,10 +389,10 @@ void MpvStreamPlayer::setPlaying(bool playing)
     if (m_state.playing == playing)
         return;
     m_state.playing = playing;
-    if (!playing)
+    if (playing)
+        readBitrateIn(FirstBitrateRead);
+    else
         m_bitrateTimer.stop();
-    else if (m_started)
-        m_bitrateTimer.start(FirstBitrateRead);
     Q_EMIT stateChanged(m_state);
 }
 
@@ -607,9 +607,16 @@ void MpvStreamPlayer::setFormat(StreamFormat format)
     Q_EMIT streamFormatChanged(format);
 }
 
+void MpvStreamPlayer::readBitrateIn(std::chrono::milliseconds delay)
+{
+    // Only a stream that plays has a rate to measure.
+    if (m_state.playing && m_started)
+        m_bitrateTimer.start(delay);
+}
+
 void MpvStreamPlayer::readBitrate()
 {
-    if (m_mpv && m_started)
+    if (m_mpv)
         mpv().get_property_async(m_mpv, BitrateProperty, "audio-bitrate", MPV_FORMAT_DOUBLE);
 }
 
@@ -640,8 +647,7 @@ void MpvStreamPlayer::drainEvents()
             m_started = true;
             m_dropped = false;
             m_playingSince.start();
-            if (m_state.playing)
-                m_bitrateTimer.start(FirstBitrateRead);
+            readBitrateIn(FirstBitrateRead);
             setReconnecting(false);
             setPhase(ProcessingPhase::ready);
             break;
@@ -706,8 +712,7 @@ void MpvStreamPlayer::drainEvents()
             if (!m_format.codec.isEmpty())
                 setFormat({m_format.codec, shownBitrate(m_format.bitrate, measured)});
             // Not measured yet: soon again.
-            if (m_state.playing && m_started)
-                m_bitrateTimer.start(measured > 0 ? BitrateReadInterval : FirstBitrateRead);
+            readBitrateIn(measured > 0 ? BitrateReadInterval : FirstBitrateRead);
             break;
         }
         case MPV_EVENT_PROPERTY_CHANGE: {

@@ -92,6 +92,8 @@ private:
     void setFormat(StreamFormat format);
     // Asks mpv for the bitrate it measures; the answer comes as an event.
     void readBitrate();
+    // Reads it after DELAY, while the stream plays.
+    void readBitrateIn(std::chrono::milliseconds delay);
 
     MpvOptions m_options;
     mpv_handle *m_mpv = nullptr; // the player the listener hears
