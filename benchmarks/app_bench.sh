@@ -134,6 +134,8 @@ own_sum() {
   awk 'FILENAME == ARGV[1] { b[$1] = $2; next } FILENAME == ARGV[2] { n[$1] = $2; next }
     { s += n[$1] - b[$1] } END { printf "%.0f", s }' "$@"
 }
+# The same over every thread of the two marks.
+all_sum() { own_sum "$1" "$2" <(cut -d' ' -f1 "$2"); }
 app_slice() {
   cpu_mark "$app_pid" "$work/app0"
   wakes_mark "$app_pid" "$work/wakes0"
@@ -143,6 +145,7 @@ app_slice() {
   own_threads "$app_pid" >"$work/owned"
   own=$((own + $(own_sum "$work/app0" "$work/app0.now" "$work/owned")))
   own_wakes=$((own_wakes + $(own_sum "$work/wakes0" "$work/wakes1" "$work/owned")))
+  app_wakes=$((app_wakes + $(all_sum "$work/wakes0" "$work/wakes1")))
   cat "$work/app_ns"
 }
 lets_go() { grep -c 'its pages are let go' "$work/app.log" || true; }
@@ -155,7 +158,7 @@ if command -v goodvibes >/dev/null; then
   play_pause
   sleep 4
 fi
-gone=0 own=0 own_wakes=0
+gone=0 own=0 own_wakes=0 app_wakes=0 bare_wakes=0
 # Each round's CPU time per slice, in ns, one file a kind.
 : >"$work/r.shown"; : >"$work/r.hidden"; : >"$work/r.bare"; : >"$work/r.gv"
 # The same stream in each, with the app paused meanwhile.
@@ -164,7 +167,10 @@ anchor_slice() {
   "$@" &
   local pid=$!
   sleep 3
+  wakes_mark "$pid" "$work/wakes0"
   slice "$pid" "$part"
+  wakes_mark "$pid" "$work/wakes1"
+  anchor_wakes=$(all_sum "$work/wakes0" "$work/wakes1")
   kill "$pid"; wait "$pid" 2>/dev/null || true
   play_pause # and play again
   sleep 4
@@ -181,6 +187,7 @@ for _ in $(seq "$rounds"); do
   show_window; sleep 5
   # The app's own player options, so that only the app's own costs differ.
   anchor_slice mpv_as_app "$stream" >>"$work/r.bare"; echo >>"$work/r.bare"
+  bare_wakes=$((bare_wakes + anchor_wakes))
   if command -v goodvibes >/dev/null; then
     anchor_slice goodvibes --without-ui "$stream" >>"$work/r.gv"; echo >>"$work/r.gv"
   fi
@@ -199,6 +206,9 @@ report "bare mpv with the app's options" "$work/r.bare"
 echo "of which the app's own threads (all but the player library's and the sound client's): $(awk -v ns="$own" \
   -v d="$((2 * part * rounds))" 'BEGIN { printf "%.3f", 100 * ns / 1e9 / d }')% over both," \
   "woken $(awk -v n="$own_wakes" -v d="$((2 * part * rounds))" 'BEGIN { printf "%.1f", n / d }') times a second"
+echo "wakeups a second, every thread: app $(awk -v n="$app_wakes" -v d="$((2 * part * rounds))" \
+  'BEGIN { printf "%.1f", n / d }') (shown and hidden), bare mpv $(awk -v n="$bare_wakes" \
+  -v d="$((part * rounds))" 'BEGIN { printf "%.1f", n / d }')"
 shown=$(med "$work/r.shown") hidden=$(med "$work/r.hidden") bare=$(med "$work/r.bare")
 echo "ratios of medians to mpv: shown $(ratio "$shown" "$bare"), hidden $(ratio "$hidden" "$bare") (goal <= 1.05)"
 if [ -s "$work/r.gv" ]; then
