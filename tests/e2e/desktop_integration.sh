@@ -48,7 +48,7 @@ title=$(mpris metadata xesam:title)
 album=$(mpris metadata xesam:album)
 echo "MPRIS: $(mpris metadata xesam:artist) - $title, album $album, art $(mpris metadata mpris:artUrl || true)"
 [ -n "$title" ] && [ -n "$album" ] || fail "MPRIS shows no title or album"
-! mpris metadata mpris:artUrl | grep -q '^data:' || fail "MPRIS was given inline artwork"
+! grep -q '^data:' <<<"$(mpris metadata mpris:artUrl || true)" || fail "MPRIS was given inline artwork"
 heard_within || fail "no sound before pausing"
 mpris play-pause
 sleep 0.8
@@ -64,7 +64,7 @@ mpris play
 sleep 1.5
 heard_within || fail "play after stop did not bring the sound back"
 # The sound server's mixer names the stream after the app, not the player library.
-pactl list sink-inputs | grep -q 'application.name = "Tavuro Radio"' || fail "the stream is not named Tavuro Radio"
+grep -qF 'application.name = "Tavuro Radio"' <<<"$(pactl list sink-inputs)" || fail "the stream is not named Tavuro Radio"
 # A now-playing record reached the controls as a change of their properties.
 grep -q 'xesam:title' "$work/signals.log" || fail "no PropertiesChanged with metadata was seen"
 echo "PropertiesChanged signals seen: $(grep -c 'member=PropertiesChanged' "$work/signals.log")"

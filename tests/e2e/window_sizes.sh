@@ -51,7 +51,7 @@ for size in 350×500 400×600 400×700 900×700 1280×800; do
     # there is no mini player.
     eventually atspi whole '^push button "Stop"' '^push button "(Pause|Play|Loading)"$' \
       '^push button "(Mute|Unmute)"' '^slider' '^page tab "Settings"' || fail "the player pane is not whole at $size"
-    ! atspi dump | grep -q 'push button "Now playing: ' || fail "a mini player shows beside the pane at $size"
+    ! grep -q 'push button "Now playing: ' <<<"$(atspi dump)" || fail "a mini player shows beside the pane at $size"
     picture player
   fi
   focus_on '^page tab "Stations"'

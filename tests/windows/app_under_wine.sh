@@ -50,7 +50,7 @@ exe="$instdir/tavuro-radio.exe"
 startmenu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs")
 [ -f "$startmenu/Tavuro Radio.lnk" ] || fail "no Start-menu shortcut in $startmenu"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\app.tavuro.Radio'
-wine reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -q 'Uninstall.exe' \
+grep -q 'Uninstall.exe' <<<"$(wine reg query "$uninstall_key" /v UninstallString 2>/dev/null || true)" \
   || fail "no uninstaller under Apps & features ($uninstall_key)"
 echo "ok - installed silently in $instdir, with its shortcut and its uninstaller"
 printf '[server]\r\nbaseUrl=%s\r\n' "$base" >"$instdir/tavuro-radio.ini"
