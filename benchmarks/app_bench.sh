@@ -44,6 +44,12 @@ fi
 hide_window() { if [ "$desktop" = 1 ]; then echo "close $window" >&4; else xdotool windowunmap "$window"; fi; }
 show_window() { if [ "$desktop" = 1 ]; then echo "activate" >&4; else xdotool windowmap "$window"; fi; }
 minimal="$build/benchmarks/minimal_window"
+# How the app draws here: its log names the software renderer when it chose it.
+app_renderer() {
+  local log=$work/renderer.log
+  timeout 5 "$app" >"$log" 2>&1 || true
+  if grep -q 'Drawing the window in software' "$log"; then echo "drawn in software"; else echo "drawn as Qt chooses"; fi
+}
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
@@ -65,14 +71,18 @@ first_frame() {
 
 if [[ $sections == *1* ]]; then
   echo "== 1. start to first frame ($runs runs each, alternating)"
-  app_ms=() min_ms=()
+  # The minimal window as Qt draws it by default, and drawn in software as
+  # the app draws itself where there is no graphics device (as here).
+  app_ms=() min_ms=() soft_ms=()
   for _ in $(seq "$runs"); do
     app_ms+=("$(first_frame "$app")")
     min_ms+=("$(first_frame "$minimal")")
+    soft_ms+=("$(first_frame env QT_QUICK_BACKEND=software "$minimal")")
   done
   a=$(printf '%s\n' "${app_ms[@]}" | median); m=$(printf '%s\n' "${min_ms[@]}" | median)
-  echo "app: ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms"
-  echo "medians: app $a ms, minimal $m ms, ratio $(ratio "$a" "$m")"
+  sm=$(printf '%s\n' "${soft_ms[@]}" | median)
+  echo "app ($(app_renderer)): ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms; minimal window in software: ${soft_ms[*]} ms"
+  echo "medians: app $a ms, minimal $m ms, ratio $(ratio "$a" "$m"); minimal in software $sm ms, ratio $(ratio "$a" "$sm")"
 fi
 
 if [[ $sections == *5* ]]; then
@@ -241,6 +251,14 @@ pids+=($min_pid)
 sleep 3
 min_rss=$(rss_kb "$min_pid")
 kill "$min_pid"
+# The same window drawn in software, as the app draws itself where there is no
+# graphics device.
+QT_QUICK_BACKEND=software "$minimal" >/dev/null 2>&1 &
+min_pid=$!
+pids+=($min_pid)
+sleep 3
+soft_rss=$(rss_kb "$min_pid")
+kill "$min_pid"
 mpv_as_app "$stream" &
 mpv_pid=$!
 pids+=($mpv_pid)
@@ -251,7 +269,9 @@ kill "$mpv_pid"
 # full, as if each ran alone.
 echo "RSS: app $((app_rss / 1024)) MiB; minimal window $((min_rss / 1024)) MiB + mpv playing $((mpv_rss / 1024)) MiB" \
   "= $(((min_rss + mpv_rss) / 1024)) MiB; ratio $(ratio "$app_rss" "$((min_rss + mpv_rss))") (goal <= 1.0)"
-echo "not measured: the sound server's and the X server's share of the work; in both, most of the anonymous memory beyond the libraries is the software renderer's (llvmpipe: compiled shaders, textures)"
+echo "the same in software: minimal window $((soft_rss / 1024)) MiB + mpv $((mpv_rss / 1024)) MiB" \
+  "= $(((soft_rss + mpv_rss) / 1024)) MiB; ratio $(ratio "$app_rss" "$((soft_rss + mpv_rss))")"
+echo "not measured: the sound server's and the X server's share of the work; where a window draws through OpenGL without a graphics device, most of its anonymous memory beyond the libraries is Mesa's rasteriser's (llvmpipe: compiled shaders, textures)"
 fi
 
 if [[ $sections == *4* ]]; then

@@ -13,6 +13,7 @@
 #include "providerscope.h"
 #include "translations.h"
 #include "ui/appbridge.h"
+#include "ui/flatelevation.h"
 #include "ui/stationimageprovider.h"
 
 #include <QApplication>
@@ -205,6 +206,7 @@ int run(int argc, char *argv[])
     QCoro::Qml::registerTypes();
     graphics.choose();
     QQmlApplicationEngine engine;
+    FlatElevation::installWhereNeeded(&engine);
     engine.setUiLanguage(language);
     engine.addImageProvider(QStringLiteral("station"), images);
     AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);

@@ -32,6 +32,6 @@ QString GraphicsCheck::choose()
     if (failure.isEmpty())
         return {};
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    logLine.warning(QStringLiteral("The graphics driver cannot draw the window (%1); drawing it in software").arg(failure));
+    logLine.warning(QStringLiteral("Drawing the window in software: %1").arg(failure));
     return failure;
 }

@@ -1,6 +1,7 @@
 #include "app/providerscope.h"
 #include "desktop/filechooser.h"
 #include "desktop/graphicscheck.h"
+#include "desktop/linux/graphicsprobe.h"
 #include "desktop/linux/xdgautostart.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
@@ -154,6 +155,8 @@ private Q_SLOTS:
     void claimLeftUnderThisProcessNumberIsTaken();
     void softwareDrawingOnlyWhenTheDefaultFails_data();
     void softwareDrawingOnlyWhenTheDefaultFails();
+    void openGlIsEmulatedWithoutAGraphicsDevice_data();
+    void openGlIsEmulatedWithoutAGraphicsDevice();
 
     void trayIsSetUpWithItsMenu();
     void noIconFileStillGivesMenuAndTooltip();
@@ -392,7 +395,41 @@ void DesktopTest::softwareDrawingOnlyWhenTheDefaultFails()
     QCOMPARE(check.choose(), software ? failure : QString());
     QCOMPARE(ran.load(), probed);
     QCOMPARE(QQuickWindow::sceneGraphBackend() == QLatin1String("software"), software);
-    QCOMPARE(log.lines().join(u'\n').contains(QStringLiteral("drawing it in software")), software);
+    QCOMPARE(log.lines().join(u'\n').contains(QStringLiteral("Drawing the window in software: ")), software);
+}
+
+void DesktopTest::openGlIsEmulatedWithoutAGraphicsDevice_data()
+{
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QByteArray>("alwaysSoftware");
+    QTest::addColumn<bool>("emulated");
+    QTest::newRow("no device") << QStringList() << QByteArray() << true;
+    QTest::newRow("only other devices") << QStringList{"dri/by-path/", "null", "snd/"} << QByteArray() << true;
+    QTest::newRow("a render node") << QStringList{"dri/renderD128"} << QByteArray() << false;
+    QTest::newRow("a card node") << QStringList{"dri/card0"} << QByteArray() << false;
+    QTest::newRow("NVIDIA's driver") << QStringList{"nvidiactl"} << QByteArray() << false;
+    QTest::newRow("Mesa told to emulate") << QStringList{"dri/renderD128"} << QByteArray("1") << true;
+    QTest::newRow("Mesa told yes") << QStringList{"dri/renderD128"} << QByteArray("True") << true;
+    QTest::newRow("Mesa told not to") << QStringList{"dri/renderD128"} << QByteArray("0") << false;
+}
+
+void DesktopTest::openGlIsEmulatedWithoutAGraphicsDevice()
+{
+    QFETCH(QStringList, devices);
+    QFETCH(QByteArray, alwaysSoftware);
+    QFETCH(bool, emulated);
+    QTemporaryDir dev;
+    QDir(dev.path()).mkpath("dri");
+    // Folders end in a slash; the rest stand for device nodes.
+    for (const QString &device : devices) {
+        if (device.endsWith(u'/')) {
+            QVERIFY(QDir(dev.path()).mkpath(device));
+        } else {
+            QFile node(dev.filePath(device));
+            QVERIFY(node.open(QIODevice::WriteOnly));
+        }
+    }
+    QCOMPARE(!emulatedOpenGlReason(dev.path(), alwaysSoftware).isEmpty(), emulated);
 }
 
 // --- window and tray

@@ -1,12 +1,16 @@
 #include "browsing/favoritelistmodel.h"
 #include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
+#include "ui/flatelevation.h"
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
 #include "hostileserver.h"
 #include "logcapture.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickImageResponse>
+#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <QBuffer>
@@ -63,6 +67,7 @@ class UiTest : public QObject
 
 private Q_SLOTS:
     void shareTextIsTheInvitationWithTheStationsPage();
+    void raisedControlsAreDrawnInSoftware();
     void onlyWebAddressesBecomePictures_data();
     void onlyWebAddressesBecomePictures();
     void inlineArtwork_data();
@@ -196,6 +201,43 @@ void UiTest::unreadableHistoryIsKeptAside()
     SongHistory again(path);
     again.load();
     QCOMPARE(again.count(), 1);
+}
+
+// The Material style raises a pane, a switch's knob, menus and dialogs
+// through a shader effect, which the software renderer does not draw: the
+// app's stand-in must draw them, whole, in the window the app makes.
+void UiTest::raisedControlsAreDrawnInSoftware()
+{
+    // Chosen once per process, with its first window: no other test here makes one.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQmlEngine engine;
+    FlatElevation::installWhereNeeded(&engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Controls.Material
+Window {
+    width: 200; height: 100; color: "black"; visible: true
+    Material.theme: Material.Dark
+    Material.accent: "red"
+    Pane { x: 100; y: 10; width: 80; height: 80; Material.elevation: 6; Material.background: "white" }
+    Switch { x: 10; y: 10; checked: true }
+}
+)", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    const QImage frame = window->grabWindow();
+    QCOMPARE(frame.pixelColor(140, 50), QColor(Qt::white));
+    // The checked switch's knob is the accent; its track is the accent faded.
+    int knob = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x)
+            knob += frame.pixelColor(x, y) == QColor(Qt::red);
+    }
+    QVERIFY2(knob > 50, qPrintable(QStringLiteral("%1 pixels of the knob drawn").arg(knob)));
 }
 
 void UiTest::shareTextIsTheInvitationWithTheStationsPage()
