@@ -60,7 +60,7 @@ first_frame() {
   rm -f "$fifo"; mkfifo "$fifo"
   local t0 ms="" line
   t0=$(date +%s%N)
-  QSG_RENDER_TIMING=1 "$@" >"$fifo" 2>&1 &
+  QSG_RENDER_TIMING=1 QT_LOGGING_RULES='qt.scenegraph.time.*=true' "$@" >"$fifo" 2>&1 &
   local pid=$!
   while read -r line; do
     if [[ $line == *"time in renderer"* ]]; then ms=$((($(date +%s%N) - t0) / 1000000)); break; fi

@@ -4,7 +4,8 @@
 # the list scrolled by mouse wheel from its top to its last row, under Xvfb:
 #   - CPU per row scrolled, the app (loading its pages from the server as it
 #     scrolls) beside a plain Qt Quick ListView of as many rows (goal: at
-#     most 2x);
+#     most 2x), drawn as Qt draws it by default and drawn in software, as
+#     the app draws itself where there is no graphics device (as here);
 #   - the app's memory (PSS) added per 1000 stations loaded, from the first
 #     page to the last (goal: at most 2 MB).
 # SIZES overrides the catalogue sizes. The app loads the pictures of the rows
@@ -21,7 +22,7 @@ build=${BUILD_DIR:-$root/build}
 sizes=${SIZES:-300 1000 3000 10000}
 
 if [ "${1:-}" != --one ]; then
-  echo "stations  app CPU/row  plain CPU/row  ratio  app PSS first page -> all  added per 1000"
+  echo "stations  app CPU/row  plain CPU/row  ratio  plain in software  ratio  app PSS first page -> all  added per 1000"
   for n in $sizes; do "$0" --one "$n"; done
   exit 0
 fi
@@ -60,16 +61,23 @@ wheel "$win" last_page 100000
 app_ns=$(cpu_since "$pid" "$work/cpu0"); after_pss=$(pss_kb "$pid")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
-"$build/benchmarks/minimal_window" list "$n" >"$work/list.log" 2>&1 &
-pid=$!; pids+=($pid)
-win=$(xdotool search --sync --onlyvisible --name "^Plain list$" | head -1)
-sleep 2
-cpu_mark "$pid" "$work/cpu0"
-# As many notches as the app needed to reach its last page: the same rows.
-wheel "$win" false "$notches"
-plain_ns=$(cpu_since "$pid" "$work/cpu0")
-kill "$pid"; wait "$pid" 2>/dev/null || true
+# The plain list as Qt draws it by default, then drawn in software as the app
+# draws itself where there is no graphics device; each given as many notches
+# as the app needed to reach its last page: the same rows.
+plain_list() {
+  QT_QUICK_BACKEND=${1:-} "$build/benchmarks/minimal_window" list "$n" >"$work/list.log" 2>&1 &
+  local pid=$! win
+  pids+=($pid)
+  win=$(xdotool search --sync --onlyvisible --name "^Plain list$" | head -1)
+  sleep 2
+  cpu_mark "$pid" "$work/cpu0"
+  wheel "$win" false "$notches"
+  cpu_since "$pid" "$work/cpu0"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+}
+plain_ns=$(plain_list)
+soft_ns=$(plain_list software)
 
-awk -v n="$n" -v a="$app_ns" -v p="$plain_ns" -v b="$before_pss" -v f="$after_pss" 'BEGIN {
-  printf "%8d  %9.1f us  %11.1f us  %5.2f  %6.1f MB -> %6.1f MB  %8.2f MB\n",
-    n, a / n / 1000, p / n / 1000, a / p, b / 1024, f / 1024, (f - b) / 1024 / (n / 1000) }'
+awk -v n="$n" -v a="$app_ns" -v p="$plain_ns" -v s="$soft_ns" -v b="$before_pss" -v f="$after_pss" 'BEGIN {
+  printf "%8d  %9.1f us  %11.1f us  %5.2f  %11.1f us  %5.2f  %6.1f MB -> %6.1f MB  %8.2f MB\n",
+    n, a / n / 1000, p / n / 1000, a / p, s / n / 1000, a / s, b / 1024, f / 1024, (f - b) / 1024 / (n / 1000) }'

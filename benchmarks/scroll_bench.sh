@@ -2,7 +2,9 @@
 # Scrolling the station list to its end by mouse wheel: CPU time and frames
 # rendered for NOTCHES wheel notches (default 240, at one notch every 20 ms),
 # the app beside a plain Qt Quick ListView of 300 rows of 72 px in a window
-# of the app's size (minimal_window list), both under Xvfb with llvmpipe.
+# of the app's size (minimal_window list), both under Xvfb; the plain list
+# as Qt draws it by default (here OpenGL through llvmpipe) and drawn in
+# software, as the app draws itself where there is no graphics device.
 # ROUNDS alternating rounds (default 5), medians.
 # The app loads its pages from the development catalogue server while it
 # scrolls, as a user's scroll does; the plain list has all its rows at once.
@@ -19,7 +21,8 @@ source "$root/benchmarks/lib.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 app=$(sandbox_app "$build/src/tavuro-radio")
 minimal="$build/benchmarks/minimal_window"
-frames() { grep -c 'frame rendered in' "$1" || true; }
+# A frame, as the threaded render loop and the software one each log it.
+frames() { grep -cE 'frame rendered in|Frame rendered with' "$1" || true; }
 
 # Scrolls window $2 of process $1 (its log $3) and prints "cpu_ms frames".
 scroll() {
@@ -35,7 +38,7 @@ scroll() {
 
 run_app() {
   rm -rf "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-  QSG_RENDER_TIMING=1 "$app" >"$work/app.log" 2>&1 &
+  QSG_RENDER_TIMING=1 QT_LOGGING_RULES='qt.scenegraph.time.*=true' "$app" >"$work/app.log" 2>&1 &
   local pid=$! win
   pids+=($pid)
   win=$(xdotool search --sync --onlyvisible --name "^Tavuro Radio$" | head -1)
@@ -46,8 +49,11 @@ run_app() {
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 
+# The plain list as Qt draws it by default; with "software", drawn by the
+# software renderer as the app draws itself where there is no graphics device.
 run_list() {
-  QSG_RENDER_TIMING=1 "$minimal" list >"$work/list.log" 2>&1 &
+  QT_QUICK_BACKEND=${1:-} QSG_RENDER_TIMING=1 QT_LOGGING_RULES='qt.scenegraph.time.*=true' \
+    "$minimal" list >"$work/list.log" 2>&1 &
   local pid=$! win
   pids+=($pid)
   win=$(xdotool search --sync --onlyvisible --name "^Plain list$" | head -1)
@@ -56,15 +62,18 @@ run_list() {
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 
-app_cpu=() app_frames=() list_cpu=() list_frames=()
+app_cpu=() app_frames=() list_cpu=() list_frames=() soft_cpu=() soft_frames=()
 for _ in $(seq "$rounds"); do
   run_app >"$work/result"; read -r c f <"$work/result"; app_cpu+=("$c"); app_frames+=("$f")
   run_list >"$work/result"; read -r c f <"$work/result"; list_cpu+=("$c"); list_frames+=("$f")
+  run_list software >"$work/result"; read -r c f <"$work/result"; soft_cpu+=("$c"); soft_frames+=("$f")
 done
 ac=$(printf '%s\n' "${app_cpu[@]}" | median); lc=$(printf '%s\n' "${list_cpu[@]}" | median)
 af=$(printf '%s\n' "${app_frames[@]}" | median); lf=$(printf '%s\n' "${list_frames[@]}" | median)
-echo "== scrolling $notches notches, $rounds alternating rounds ($(cat "$work/pages") in the app's last round)"
-echo "CPU ms: app ${app_cpu[*]}; plain list ${list_cpu[*]}"
-echo "frames: app ${app_frames[*]}; plain list ${list_frames[*]}"
-echo "medians: CPU app $ac ms, plain list $lc ms, ratio $(ratio "$ac" "$lc") (goal <= 2)"
-echo "         frames app $af, plain list $lf, ratio $(ratio "$af" "$lf")"
+sc=$(printf '%s\n' "${soft_cpu[@]}" | median); sf=$(printf '%s\n' "${soft_frames[@]}" | median)
+drawn=$(grep -q 'Drawing the window in software' "$work/app.log" && echo "in software" || echo "as Qt chooses")
+echo "== scrolling $notches notches, $rounds alternating rounds ($(cat "$work/pages") in the app's last round; the app drawn $drawn)"
+echo "CPU ms: app ${app_cpu[*]}; plain list ${list_cpu[*]}; plain list in software ${soft_cpu[*]}"
+echo "frames: app ${app_frames[*]}; plain list ${list_frames[*]}; plain list in software ${soft_frames[*]}"
+echo "medians: CPU app $ac ms, plain list $lc ms, ratio $(ratio "$ac" "$lc") (goal <= 2); plain list in software $sc ms, ratio $(ratio "$ac" "$sc")"
+echo "         frames app $af, plain list $lf, ratio $(ratio "$af" "$lf"); plain list in software $sf, ratio $(ratio "$af" "$sf")"
