@@ -235,9 +235,24 @@ TestCase {
         tryVerify(() => artist.visible && artist.text === "Ana Perić", 3000)
         const places = () => ["artworkFrame", "titleText", "stationName", "playPauseButton", "volumeSlider"]
                              .map((name) => rectIn(findChild(screen, name), screen).top)
+        // Positioners place their items when the window next polishes, which
+        // a loaded machine may delay: a place is read once every positioner
+        // above the artist's line has been polished and two readings agree.
+        let last = ""
+        const settled = () => {
+            for (let item = artist.parent; item && item !== screen; item = item.parent)
+                waitForItemPolished(item)
+            const now = JSON.stringify(places())
+            const same = now === last
+            last = now
+            return same
+        }
+        tryVerify(settled, 3000, "the player was laid out")
         const before = places()
         mouseClick(findChild(screen, "stopButton"))
         tryVerify(() => !artist.visible, 3000, "the artist went with the record")
+        last = ""
+        tryVerify(settled, 3000, "the player was laid out again")
         compare(places(), before)
     }
 
