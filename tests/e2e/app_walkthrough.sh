@@ -5,7 +5,9 @@
 # on a row plays the station (its sound reaches the sink) and the mini player
 # appears; scrolling to the end loads page 2; choosing a genre reloads; and
 # with play-on-start set, the next start plays the last station by itself.
-# With a second argument, screenshots are written to that folder.
+# With a second argument, screenshots are written to that folder. With
+# QSG_RHI_BACKEND=opengl set, the window must be drawn through OpenGL, as on
+# a machine with a graphics device, rather than in software.
 set -euo pipefail
 app=$1
 catalogue=$2
@@ -24,6 +26,10 @@ waitlog() { for _ in $(seq "${2:-100}"); do grep -q "$1" "$work/app.log" && retu
 
 sandbox_launch "$app"
 echo "window at $wx,$wy, ${WIDTH}x$HEIGHT"
+if grep -q 'Drawing the window in software' "$work/app.log"; then
+  echo "drawn in software"
+  [ -z "${QSG_RHI_BACKEND:-}" ] || fail "drawn in software although QSG_RHI_BACKEND=$QSG_RHI_BACKEND"
+fi
 [ "$WIDTH" = 400 ] && [ "$HEIGHT" = 700 ] || fail "window is ${WIDTH}x$HEIGHT, not 400x700"
 
 sleep 0.7
