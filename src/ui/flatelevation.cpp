@@ -24,7 +24,16 @@ void FlatElevation::installWhereNeeded(QQmlEngine *engine)
 
 QUrl FlatElevation::intercept(const QUrl &url, QQmlAbstractUrlInterceptor::DataType type)
 {
-    if (type == QmlFile && url.path().endsWith(QLatin1String("/QtQuick/Controls/Material/impl/ElevationEffect.qml")))
-        return QUrl(QStringLiteral("qrc:/Tavuro/qml/common/FlatElevation.qml"));
+    // The effect of Qt 6.4's style, and the rounded one that newer styles
+    // (the Windows build's) give their rounded surfaces.
+    static const QLatin1String effects[] = {QLatin1String("/QtQuick/Controls/Material/impl/ElevationEffect.qml"),
+        QLatin1String("/QtQuick/Controls/Material/impl/RoundedElevationEffect.qml")};
+    if (type != QmlFile)
+        return url;
+    const QString path = url.path();
+    for (const QLatin1String &effect : effects) {
+        if (path.endsWith(effect))
+            return QUrl(QStringLiteral("qrc:/Tavuro/qml/common/FlatElevation.qml"));
+    }
     return url;
 }

@@ -5,8 +5,8 @@
 class QQmlEngine;
 
 // Where the window is drawn in software, the engine loads the app's
-// FlatElevation in place of the Material style's elevation effect, a shader
-// effect that the software renderer cannot draw (see FlatElevation.qml).
+// FlatElevation in place of the Material style's elevation effects, shader
+// effects that the software renderer cannot draw (see FlatElevation.qml).
 // Every other file loads as it is.
 class FlatElevation : public QQmlAbstractUrlInterceptor
 {

@@ -68,6 +68,8 @@ class UiTest : public QObject
 private Q_SLOTS:
     void shareTextIsTheInvitationWithTheStationsPage();
     void raisedControlsAreDrawnInSoftware();
+    void onlyTheStyleElevationEffectsAreReplaced_data();
+    void onlyTheStyleElevationEffectsAreReplaced();
     void onlyWebAddressesBecomePictures_data();
     void onlyWebAddressesBecomePictures();
     void inlineArtwork_data();
@@ -238,6 +240,29 @@ Window {
             knob += frame.pixelColor(x, y) == QColor(Qt::red);
     }
     QVERIFY2(knob > 50, qPrintable(QStringLiteral("%1 pixels of the knob drawn").arg(knob)));
+}
+
+void UiTest::onlyTheStyleElevationEffectsAreReplaced_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("replaced");
+    const QString impl = "/QtQuick/Controls/Material/impl/";
+    QTest::newRow("the effect, built in") << QUrl("qrc:/qt-project.org/imports" + impl + "ElevationEffect.qml") << true;
+    QTest::newRow("the effect, on disk") << QUrl("file:///usr/lib/qt6/qml" + impl + "ElevationEffect.qml") << true;
+    QTest::newRow("the rounded effect") << QUrl("qrc:/qt-project.org/imports" + impl + "RoundedElevationEffect.qml") << true;
+    QTest::newRow("another file of the style") << QUrl("qrc:/qt-project.org/imports" + impl + "SwitchIndicator.qml") << false;
+    QTest::newRow("a file of the app's own") << QUrl("qrc:/Tavuro/qml/common/Spinner.qml") << false;
+    QTest::newRow("a name that only ends alike") << QUrl("qrc:/Tavuro/qml/MyElevationEffect.qml") << false;
+}
+
+void UiTest::onlyTheStyleElevationEffectsAreReplaced()
+{
+    QFETCH(QUrl, url);
+    QFETCH(bool, replaced);
+    FlatElevation flat;
+    const QUrl stand = QUrl("qrc:/Tavuro/qml/common/FlatElevation.qml");
+    QCOMPARE(flat.intercept(url, QQmlAbstractUrlInterceptor::QmlFile), replaced ? stand : url);
+    QCOMPARE(flat.intercept(url, QQmlAbstractUrlInterceptor::QmldirFile), url);
 }
 
 void UiTest::shareTextIsTheInvitationWithTheStationsPage()
