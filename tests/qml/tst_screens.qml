@@ -213,6 +213,22 @@ TestCase {
         StreamTitles.format("", 0)
     }
 
+    // The app makes the player screen asynchronously, as here: the menu's
+    // choices still come in the timer's order, and Cancel last.
+    function test_sleepMenuKeepsItsOrderWhenMadeAsynchronously() {
+        playAndWait(1001)
+        const incubator = playerScreenComponent.incubateObject(test, { width: 400, height: 700 })
+        tryVerify(() => incubator.status === Component.Ready, 5000)
+        const screen = incubator.object
+        const menu = findChild(screen, "sleepMenu")
+        const texts = []
+        for (let i = 0; i < menu.count; ++i)
+            texts.push(menu.itemAt(i).text)
+        compare(texts, ["15 minutes", "30 minutes", "45 minutes", "60 minutes", "90 minutes", "Cancel timer"])
+        screen.destroy()
+    }
+    Component { id: playerScreenComponent; PlayerScreen {} }
+
     // The sleep timer from the player's menu: the time left shows, and the
     // menu cancels it.
     function test_sleepTimerFromThePlayerScreen() {

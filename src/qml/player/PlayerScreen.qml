@@ -97,10 +97,24 @@ Page {
                     Instantiator {
                         model: App.sleepTimer.choices
                         delegate: SleepChoice {
+                            required property int index
                             required property int modelData
                             minutes: modelData
                         }
-                        onObjectAdded: (index, object) => sleepMenu.insertItem(index, object)
+                        // The screen is made asynchronously, and then the
+                        // choices may come in any order: each goes before the
+                        // first item that follows it in the list, Cancel or
+                        // a later choice.
+                        onObjectAdded: (index, object) => {
+                            let at = 0
+                            while (at < sleepMenu.count) {
+                                const item = sleepMenu.itemAt(at)
+                                if (item.minutes === undefined || item.index > index)
+                                    break
+                                ++at
+                            }
+                            sleepMenu.insertItem(at, object)
+                        }
                         onObjectRemoved: (index, object) => sleepMenu.removeItem(object)
                     }
                     MenuItem {
