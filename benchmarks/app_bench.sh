@@ -44,25 +44,22 @@ fi
 hide_window() { if [ "$desktop" = 1 ]; then echo "close $window" >&4; else xdotool windowunmap "$window"; fi; }
 show_window() { if [ "$desktop" = 1 ]; then echo "activate" >&4; else xdotool windowmap "$window"; fi; }
 minimal="$build/benchmarks/minimal_window"
-# How the app draws here: its log names the software renderer when it chose it.
-app_renderer() {
-  local log=$work/renderer.log
-  timeout 5 "$app" >"$log" 2>&1 || true
-  if grep -q 'Drawing the window in software' "$log"; then echo "drawn in software"; else echo "drawn as Qt chooses"; fi
-}
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
 
-# Milliseconds from launch to the first frame the scene graph renders.
+# Milliseconds from launch to the first frame the scene graph renders; the
+# log up to that frame is kept in $work/first_frame.log.
 first_frame() {
   local fifo=$work/fifo
   rm -f "$fifo"; mkfifo "$fifo"
+  : >"$work/first_frame.log"
   local t0 ms="" line
   t0=$(date +%s%N)
   QSG_RENDER_TIMING=1 QT_LOGGING_RULES='qt.scenegraph.time.*=true' "$@" >"$fifo" 2>&1 &
   local pid=$!
   while read -r line; do
+    echo "$line" >>"$work/first_frame.log"
     if [[ $line == *"time in renderer"* ]]; then ms=$((($(date +%s%N) - t0) / 1000000)); break; fi
   done <"$fifo"
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
@@ -76,12 +73,13 @@ if [[ $sections == *1* ]]; then
   app_ms=() min_ms=() soft_ms=()
   for _ in $(seq "$runs"); do
     app_ms+=("$(first_frame "$app")")
+    drawn=$(drawn_as "$work/first_frame.log")
     min_ms+=("$(first_frame "$minimal")")
     soft_ms+=("$(first_frame env QT_QUICK_BACKEND=software "$minimal")")
   done
   a=$(printf '%s\n' "${app_ms[@]}" | median); m=$(printf '%s\n' "${min_ms[@]}" | median)
   sm=$(printf '%s\n' "${soft_ms[@]}" | median)
-  echo "app ($(app_renderer)): ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms; minimal window in software: ${soft_ms[*]} ms"
+  echo "app (drawn $drawn): ${app_ms[*]} ms; minimal window: ${min_ms[*]} ms; minimal window in software: ${soft_ms[*]} ms"
   echo "medians: app $a ms, minimal $m ms, ratio $(ratio "$a" "$m"); minimal in software $sm ms, ratio $(ratio "$a" "$sm")"
 fi
 
@@ -244,21 +242,19 @@ echo "pages loaded: $(grep -o 'stations?page=[0-9]*' "$work/app.log" | sort -u |
 sleep 2
 app_rss=$(rss_kb "$app_pid")
 # The anchor: a minimal Qt Quick window beside mpv playing the same stream
-# with the app's own player options, each measured while it runs.
-"$minimal" >/dev/null 2>&1 &
-min_pid=$!
-pids+=($min_pid)
-sleep 3
-min_rss=$(rss_kb "$min_pid")
-kill "$min_pid"
-# The same window drawn in software, as the app draws itself where there is no
-# graphics device.
-QT_QUICK_BACKEND=software "$minimal" >/dev/null 2>&1 &
-min_pid=$!
-pids+=($min_pid)
-sleep 3
-soft_rss=$(rss_kb "$min_pid")
-kill "$min_pid"
+# with the app's own player options, each measured while it runs; the window
+# as Qt draws it by default, and drawn in software as the app draws itself
+# where there is no graphics device.
+minimal_rss() {
+  QT_QUICK_BACKEND=${1:-} "$minimal" >/dev/null 2>&1 &
+  local pid=$!
+  pids+=($pid)
+  sleep 3
+  rss_kb "$pid"
+  kill "$pid"
+}
+min_rss=$(minimal_rss)
+soft_rss=$(minimal_rss software)
 mpv_as_app "$stream" &
 mpv_pid=$!
 pids+=($mpv_pid)

@@ -2,6 +2,9 @@
 
 # The median of the numbers on standard input, one per line.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# How the app drew itself, from its log: in software where it found no
+# graphics device, else as Qt chooses.
+drawn_as() { if grep -q 'Drawing the window in software' "$1"; then echo "in software"; else echo "as Qt chooses"; fi; }
 # A / B to two places.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # CPU time of process PID in nanoseconds, thread by thread: cpu_mark PID FILE

@@ -71,8 +71,7 @@ done
 ac=$(printf '%s\n' "${app_cpu[@]}" | median); lc=$(printf '%s\n' "${list_cpu[@]}" | median)
 af=$(printf '%s\n' "${app_frames[@]}" | median); lf=$(printf '%s\n' "${list_frames[@]}" | median)
 sc=$(printf '%s\n' "${soft_cpu[@]}" | median); sf=$(printf '%s\n' "${soft_frames[@]}" | median)
-drawn=$(grep -q 'Drawing the window in software' "$work/app.log" && echo "in software" || echo "as Qt chooses")
-echo "== scrolling $notches notches, $rounds alternating rounds ($(cat "$work/pages") in the app's last round; the app drawn $drawn)"
+echo "== scrolling $notches notches, $rounds alternating rounds ($(cat "$work/pages") in the app's last round; the app drawn $(drawn_as "$work/app.log"))"
 echo "CPU ms: app ${app_cpu[*]}; plain list ${list_cpu[*]}; plain list in software ${soft_cpu[*]}"
 echo "frames: app ${app_frames[*]}; plain list ${list_frames[*]}; plain list in software ${soft_frames[*]}"
 echo "medians: CPU app $ac ms, plain list $lc ms, ratio $(ratio "$ac" "$lc") (goal <= 2); plain list in software $sc ms, ratio $(ratio "$ac" "$sc")"
