@@ -40,12 +40,15 @@ sandbox_start() {
 
 # An Xvfb screen of its own, answering, as $DISPLAY. Screens started at the
 # same moment by parallel tests can pick the same number and the loser dies,
-# so a screen that does not answer is started again.
+# so a screen that does not answer is started again. The screen never resets:
+# by default an X server resets when its last client leaves and drops every
+# connection being made meanwhile, so the app, starting just as the check
+# below or the accessibility bus let go, would find no display.
 sandbox_display() {
   local xvfb
   for _ in 1 2 3; do
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=($xvfb)
     for _ in $(seq 300); do
