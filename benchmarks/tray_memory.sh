@@ -11,7 +11,9 @@
 # graphics released, its pages still kept) and once the pages too were let go
 # (TAVURO_HIDDEN_PAGES_MS, shortened here from its default of 30 s). Beside
 # them, tray_floor: a tray icon and the app's own player with no window at
-# all, the least a player process of its own could hold. Goodvibes plays once
+# all, linked against the app's whole library; and player_floor: the same
+# player with a tray icon over D-Bus, built on Qt Core and Qt D-Bus alone, as
+# a player process of its own would be linked: the least it could hold. Goodvibes plays once
 # before the rounds, so that its plug-in registry, made on its first start in
 # a fresh home, is not counted.
 # Needs goodvibes (apt-get install goodvibes); mpv as the app's tests do.
@@ -40,7 +42,7 @@ exec 4>"$work/tray.in"
 waitfor "$work/tray.out" '^ready' || { echo "the tray host did not start"; exit 1; }
 
 warm_goodvibes "$stream"
-kept=() gone=() floor=() gv=() bare=()
+kept=() gone=() floor=() lean=() gv=() bare=()
 for round in $(seq "$runs"); do
   sandbox_play_on_start 1000
   TAVURO_HIDDEN_PAGES_MS=$((settle * 1000 + 1000)) "$app" >"$work/app.log" 2>&1 &
@@ -64,6 +66,14 @@ for round in $(seq "$runs"); do
   floor+=("$(pss_kb "$pid")")
   stop "$pid"
 
+  "$build/benchmarks/player_floor" "$stream" >"$work/lean.log" 2>&1 &
+  pid=$!
+  waitfor "$work/tray.out" "^item org.kde.StatusNotifierItem-$pid-" || { echo "player_floor's tray icon was not registered"; exit 1; }
+  sleep "$settle"
+  heard_within || { echo "player_floor was not heard"; tail "$work/lean.log"; exit 1; }
+  lean+=("$(pss_kb "$pid")")
+  stop "$pid"
+
   goodvibes --without-ui "$stream" >"$work/goodvibes.log" 2>&1 &
   pid=$!
   sleep "$settle"
@@ -77,12 +87,14 @@ for round in $(seq "$runs"); do
   bare+=("$(pss_kb "$pid")")
   stop "$pid"
   echo "round $round: app in the tray ${kept[-1]} kB, its pages gone ${gone[-1]} kB; tray_floor ${floor[-1]} kB;" \
+    "player_floor ${lean[-1]} kB;" \
     "Goodvibes ${gv[-1]} kB; mpv ${bare[-1]} kB"
 done
 k=$(printf '%s\n' "${kept[@]}" | median); g=$(printf '%s\n' "${gone[@]}" | median)
-f=$(printf '%s\n' "${floor[@]}" | median)
+f=$(printf '%s\n' "${floor[@]}" | median); l=$(printf '%s\n' "${lean[@]}" | median)
 v=$(printf '%s\n' "${gv[@]}" | median); m=$(printf '%s\n' "${bare[@]}" | median)
 echo "medians (PSS): app in the tray $((k / 1024)) MB, its pages gone $((g / 1024)) MB;" \
-  "tray_floor $((f / 1024)) MB; Goodvibes $((v / 1024)) MB; mpv with the app's options $((m / 1024)) MB"
+  "tray_floor $((f / 1024)) MB; player_floor $((l / 1024)) MB; Goodvibes $((v / 1024)) MB; mpv with the app's options $((m / 1024)) MB"
 echo "ratios: pages kept $(ratio "$k" "$v")x Goodvibes, pages gone $(ratio "$g" "$v")x Goodvibes (goal <= 1.0);" \
-  "pages gone $(ratio "$g" "$m")x mpv; tray_floor $(ratio "$f" "$v")x Goodvibes"
+  "pages gone $(ratio "$g" "$m")x mpv; tray_floor $(ratio "$f" "$v")x," \
+  "player_floor $(ratio "$l" "$v")x Goodvibes"
