@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
 #include <unistd.h>
@@ -43,8 +42,8 @@ public:
     QString iconName() const { return QStringLiteral("audio-x-generic"); }
 
 public Q_SLOTS:
-    void Activate(int, int) {}
-    void SecondaryActivate(int, int) {}
+    void Activate(int, int) { }
+    void SecondaryActivate(int, int) { }
 
 Q_SIGNALS:
     void NewStatus(const QString &status);
