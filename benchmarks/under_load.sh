@@ -6,7 +6,11 @@
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGUMENT...]"; exit 2; }
 busy=()
-stop_busy() { [ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null || true; }
+stop_busy() {
+  [ ${#busy[@]} -gt 0 ] || return 0
+  kill "${busy[@]}" 2>/dev/null || true
+  wait "${busy[@]}" 2>/dev/null || true
+}
 trap stop_busy EXIT
 for _ in $(seq "${BUSY:-1}"); do
   (exec yes >/dev/null) &
