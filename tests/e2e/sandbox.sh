@@ -50,6 +50,7 @@ sandbox_display() {
     : >"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
+    xvfb_pid=$xvfb
     pids+=($xvfb)
     for _ in $(seq 300); do
       [ -s "$work/display" ] && break
@@ -81,24 +82,38 @@ sandbox_app() {
 # Starts APP [ARGUMENT...] (its log in $work/app.log) and waits for its
 # window: sets app_pid, window, and the window's place wx, wy and size WIDTH,
 # HEIGHT.
+#
+# An app that could not reach the screen at all (Qt says "could not connect
+# to display") is started once more on a new screen, after the state of the
+# old one is told: that is the test's world failing, not the app, and it was
+# seen once in a full parallel run on a screen that had just answered.
 sandbox_launch() {
-  "$@" >"$work/app.log" 2>&1 &
-  app_pid=$!
-  pids+=($app_pid)
-  # xdotool gives up with BadWindow when a window it walks past goes away
-  # while it looks, and Qt makes helper windows of the same name at start
-  # (1×1, or not yet mapped), so ask again until the shown window of a real
-  # size is found and measured, for up to a minute and a half.
-  local geometry="" candidate
-  for _ in $(seq 900); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    for candidate in $(xdotool search --onlyvisible --name "^Tavuro Radio$" 2>/dev/null); do
-      geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || { geometry=""; continue; }
-      eval "$geometry"
-      if [ "$WIDTH" -gt 1 ] && [ "$HEIGHT" -gt 1 ]; then window=$candidate; break 2; fi
-      geometry=""
+  local geometry="" candidate attempt
+  for attempt in 1 2; do
+    "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=($app_pid)
+    # xdotool gives up with BadWindow when a window it walks past goes away
+    # while it looks, and Qt makes helper windows of the same name at start
+    # (1×1, or not yet mapped), so ask again until the shown window of a real
+    # size is found and measured, for up to a minute and a half.
+    for _ in $(seq 900); do
+      kill -0 "$app_pid" 2>/dev/null || break
+      for candidate in $(xdotool search --onlyvisible --name "^Tavuro Radio$" 2>/dev/null); do
+        geometry=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null) || { geometry=""; continue; }
+        eval "$geometry"
+        if [ "$WIDTH" -gt 1 ] && [ "$HEIGHT" -gt 1 ]; then window=$candidate; break 2; fi
+        geometry=""
+      done
+      sleep 0.1
     done
-    sleep 0.1
+    [ -z "$geometry" ] || break
+    [ "$attempt" = 1 ] && grep -q 'could not connect to display' "$work/app.log" || break
+    echo "the app could not reach the screen $DISPLAY; its Xvfb (pid ${xvfb_pid:-?}) is" \
+      "$(kill -0 "${xvfb_pid:-0}" 2>/dev/null && echo running || echo gone); its log:"
+    tail -n 5 "$work/xvfb.log"
+    echo "a new screen is started and the app once more"
+    sandbox_display
   done
   [ -n "$geometry" ] || { echo "FAIL: the app's window never appeared"; tail -n 30 "$work/app.log"; exit 1; }
   wx=$X wy=$Y
