@@ -14,6 +14,7 @@
 #include "translations.h"
 #include "ui/appbridge.h"
 #include "ui/flatelevation.h"
+#include "ui/hiddenscene.h"
 #include "ui/stationimageprovider.h"
 
 #include <QApplication>
@@ -71,7 +72,15 @@ void letGoWhileHidden(QQuickWindow *window, QQmlEngine &engine)
                 return;
             engine.collectGarbage();
             engine.trimComponentCache();
-            giveBackIdleMemory();
+            // Objects the collection let go are deleted on the next turn;
+            // then their parts of the scene can go too, where the window
+            // keeps its scene while hidden.
+            QTimer::singleShot(0, window, [window] {
+                if (window->isVisible())
+                    return;
+                releaseDeletedItemsWhileHidden(window);
+                giveBackIdleMemory();
+            });
         });
     });
     QObject::connect(window, &QWindow::visibleChanged, window, [window, pagesGo](bool visible) {

@@ -2,6 +2,7 @@
 #include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "ui/flatelevation.h"
+#include "ui/hiddenscene.h"
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
 #include "hostileserver.h"
@@ -10,7 +11,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickImageResponse>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGNode>
 #include <QSignalSpy>
 
 #include <QBuffer>
@@ -59,6 +62,21 @@ QByteArray png(int width, int height)
     return bytes;
 }
 
+// An item whose part of the scene counts how many of its kind are alive.
+int scenePartsAlive = 0;
+struct CountedNode : QSGNode {
+    CountedNode() { ++scenePartsAlive; }
+    ~CountedNode() override { --scenePartsAlive; }
+};
+class CountedItem : public QQuickItem
+{
+public:
+    explicit CountedItem(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override { return node ? node : new CountedNode; }
+};
+
 } // namespace
 
 class UiTest : public QObject
@@ -68,6 +86,7 @@ class UiTest : public QObject
 private Q_SLOTS:
     void shareTextIsTheInvitationWithTheStationsPage();
     void raisedControlsAreDrawnInSoftware();
+    void aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems();
     void onlyTheStyleElevationEffectsAreReplaced_data();
     void onlyTheStyleElevationEffectsAreReplaced();
     void onlyWebAddressesBecomePictures_data();
@@ -240,6 +259,37 @@ Window {
             knob += frame.pixelColor(x, y) == QColor(Qt::red);
     }
     QVERIFY2(knob > 50, qPrintable(QStringLiteral("%1 pixels of the knob drawn").arg(knob)));
+}
+
+// The software renderer keeps a hidden window's scene: the parts of items
+// deleted while it is hidden (pages let go in the tray) stay until a frame is
+// drawn, and the hidden window draws none unless told.
+void UiTest::aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    window.resize(100, 100);
+    auto *page = new CountedItem(window.contentItem());
+    page->setSize({50, 50});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(scenePartsAlive, 1);
+    QCOMPARE(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    QVERIFY2(!releaseDeletedItemsWhileHidden(&window), "a shown window draws by itself");
+
+    window.hide();
+    delete page;
+    QCoreApplication::processEvents();
+    QCOMPARE(scenePartsAlive, 1); // kept, as the renderer does
+    QVERIFY(releaseDeletedItemsWhileHidden(&window));
+    QCOMPARE(scenePartsAlive, 0);
+    QVERIFY(!window.isVisible());
+
+    // Shown again, the window draws what is left as before.
+    new CountedItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(scenePartsAlive, 1);
 }
 
 void UiTest::onlyTheStyleElevationEffectsAreReplaced_data()

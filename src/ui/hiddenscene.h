@@ -1,0 +1,13 @@
+#pragma once
+
+class QQuickWindow;
+
+// A hidden window drawn through a graphics device lets go of its whole scene
+// on hide (the window is not kept persistent). Qt Quick's software renderer
+// keeps it all instead, and the scene's parts of items deleted while hidden,
+// such as pages let go, with the pictures cached for them, wait for the next
+// frame to be freed, which a hidden window never draws. This draws one frame
+// off screen, so that they go now; the frame itself is dropped. Does nothing
+// for a shown window or one drawn through a graphics device (drawing there
+// would make its graphics afresh). Returns whether it drew.
+bool releaseDeletedItemsWhileHidden(QQuickWindow *window);
