@@ -14,7 +14,7 @@
 #include "translations.h"
 #include "ui/appbridge.h"
 #include "ui/flatelevation.h"
-#include "ui/hiddenscene.h"
+#include "ui/windowmemory.h"
 #include "ui/stationimageprovider.h"
 
 #include <QApplication>
@@ -230,6 +230,7 @@ int run(int argc, char *argv[])
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         windows->attachWindow(window);
         letGoWhileHidden(window, engine);
+        giveBackMemoryWhenStill(window, &giveBackFreedMemory, std::chrono::seconds(1));
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app, &MpvStreamPlayer::preloadLibrary, Qt::SingleShotConnection);
     }

@@ -2,7 +2,7 @@
 #include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "ui/flatelevation.h"
-#include "ui/hiddenscene.h"
+#include "ui/windowmemory.h"
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
 #include "hostileserver.h"
@@ -84,9 +84,12 @@ class UiTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The windows here are drawn in software, chosen once per process before the first.
+    void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
     void shareTextIsTheInvitationWithTheStationsPage();
     void raisedControlsAreDrawnInSoftware();
     void aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems();
+    void memoryGoesBackOnceTheWindowStandsStill();
     void onlyTheStyleElevationEffectsAreReplaced_data();
     void onlyTheStyleElevationEffectsAreReplaced();
     void onlyWebAddressesBecomePictures_data();
@@ -229,8 +232,6 @@ void UiTest::unreadableHistoryIsKeptAside()
 // app's stand-in must draw them, whole, in the window the app makes.
 void UiTest::raisedControlsAreDrawnInSoftware()
 {
-    // Chosen once per process, with its first window: no other test here makes one.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQmlEngine engine;
     FlatElevation::installWhereNeeded(&engine);
     QQmlComponent component(&engine);
@@ -266,7 +267,6 @@ Window {
 // drawn, and the hidden window draws none unless told.
 void UiTest::aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems()
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickWindow window;
     window.resize(100, 100);
     auto *page = new CountedItem(window.contentItem());
@@ -290,6 +290,30 @@ void UiTest::aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(scenePartsAlive, 1);
+}
+
+// Once after each burst of frames, never while the window stands still.
+void UiTest::memoryGoesBackOnceTheWindowStandsStill()
+{
+    QQuickWindow window;
+    window.resize(100, 100);
+    int given = 0;
+    giveBackMemoryWhenStill(&window, [&given] { ++given; }, std::chrono::milliseconds(50));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(given, 1);
+
+    // A burst of frames, each asking for the next, gives back once at its end.
+    int frames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (++frames < 10)
+            window.update();
+    });
+    window.update();
+    QTRY_COMPARE(frames, 10);
+    QTRY_COMPARE(given, 2);
+    QTest::qWait(200);
+    QCOMPARE(given, 2);
 }
 
 void UiTest::onlyTheStyleElevationEffectsAreReplaced_data()

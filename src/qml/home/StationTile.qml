@@ -68,6 +68,14 @@ ItemDelegate {
 
     background: RowBackground { row: tile }
 
+    // Drawn in software, a row of a list that scrolls is painted once into a
+    // picture of its own, and that picture is moved with the list, rather
+    // than every text, icon and picture of every row being painted again for
+    // each frame. The picture goes once the list stands still. Through a
+    // graphics device the row is drawn directly, which costs less there.
+    readonly property bool listMoving: ListView.view ? ListView.view.moving : false
+    layer.enabled: listMoving && GraphicsInfo.api === GraphicsInfo.Software
+
     FocusRing {
         target: tile
         anchors.margins: 2

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 class QQuickWindow;
 
 // A hidden window drawn through a graphics device lets go of its whole scene
@@ -11,3 +14,10 @@ class QQuickWindow;
 // for a shown window or one drawn through a graphics device (drawing there
 // would make its graphics afresh). Returns whether it drew.
 bool releaseDeletedItemsWhileHidden(QQuickWindow *window);
+
+// Calls GIVEBACK once WINDOW, having drawn, has drawn nothing more for DELAY:
+// what a burst of frames used and freed (rows made and dropped while a list
+// scrolled, the pictures they were painted into) goes back to the system
+// then, once, rather than staying with the allocator. Nothing runs while the
+// window stands still.
+void giveBackMemoryWhenStill(QQuickWindow *window, std::function<void()> giveBack, std::chrono::milliseconds delay);

@@ -1,7 +1,8 @@
-#include "ui/hiddenscene.h"
+#include "ui/windowmemory.h"
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTimer>
 
 bool releaseDeletedItemsWhileHidden(QQuickWindow *window)
 {
@@ -14,4 +15,15 @@ bool releaseDeletedItemsWhileHidden(QQuickWindow *window)
     // and its frame begins by deleting the nodes of items gone since the last.
     (void)window->grabWindow();
     return true;
+}
+
+void giveBackMemoryWhenStill(QQuickWindow *window, std::function<void()> giveBack, std::chrono::milliseconds delay)
+{
+    auto *still = new QTimer(window);
+    still->setSingleShot(true);
+    still->setInterval(delay);
+    QObject::connect(still, &QTimer::timeout, window, std::move(giveBack));
+    // Emitted on the render thread where there is one: the timer is restarted
+    // on its own thread.
+    QObject::connect(window, &QQuickWindow::frameSwapped, still, qOverload<>(&QTimer::start));
 }
