@@ -10,9 +10,11 @@ Item {
 
     readonly property Text label: parent as Text
     readonly property bool shown: hover.hovered && visible
+    // Off, the tip is not there for the pointer at all (a row while its list scrolls).
+    property bool active: true
 
     anchors.fill: parent
-    visible: !!label && label.truncated
+    visible: active && !!label && label.truncated
 
     HoverHandler { id: hover }
 

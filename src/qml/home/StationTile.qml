@@ -75,6 +75,10 @@ ItemDelegate {
     // graphics device the row is drawn directly, which costs less there.
     readonly property bool listMoving: ListView.view ? ListView.view.moving : false
     layer.enabled: listMoving && GraphicsInfo.api === GraphicsInfo.Software
+    // Nothing of a row takes the hover while its list scrolls under a still
+    // pointer: Qt Quick then passes the rows by when it looks, for each frame,
+    // for what the pointer is over now. The hover comes back with the list at rest.
+    hoverEnabled: !listMoving
 
     FocusRing {
         target: tile
@@ -115,7 +119,7 @@ ItemDelegate {
                 maximumLineCount: 1
                 textFormat: Text.PlainText
 
-                TruncationTip { objectName: "nameTip" }
+                TruncationTip { objectName: "nameTip"; active: !tile.listMoving }
             }
             Text {
                 visible: tile.subtitleText !== ""
@@ -127,7 +131,7 @@ ItemDelegate {
                 maximumLineCount: 1
                 textFormat: Text.PlainText
 
-                TruncationTip {}
+                TruncationTip { active: !tile.listMoving }
             }
         }
 
@@ -145,6 +149,7 @@ ItemDelegate {
                 Keys.onLeftPressed: tile.focusButton(-1, -1)
                 Keys.onRightPressed: tile.focusButton(1, 1)
                 anchors.verticalCenter: parent.verticalCenter
+                hoverEnabled: !tile.listMoving
                 votes: tile.station ? tile.station.votes : 0
                 hasVoted: tile.voted ? tile.voted.value : false
                 onVoteRequested: {
@@ -163,6 +168,7 @@ ItemDelegate {
                 Keys.onLeftPressed: tile.focusButton(0, -1)
                 Keys.onRightPressed: tile.focusButton(2, 1)
                 anchors.verticalCenter: parent.verticalCenter
+                hoverEnabled: !tile.listMoving
                 iconName: "content_copy"
                 accessibleName: qsTr("Copy link")
                 onClicked: {
@@ -180,6 +186,7 @@ ItemDelegate {
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property bool isFavorite: tile.favorite ? tile.favorite.value : false
                 accessibleName: isFavorite ? qsTr("Remove from favorites") : qsTr("Add to favorites")
+                hoverEnabled: !tile.listMoving
                 iconName: isFavorite ? "favorite" : "favorite_border"
                 iconColor: isFavorite ? Theme.error : Theme.secondaryText
                 onClicked: App.favorites.requestToggleFavorite(tile.station.id)
@@ -197,7 +204,7 @@ ItemDelegate {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Move")
                 Accessible.description: qsTr("Drag, or press Ctrl+Up or Ctrl+Down, to move this station")
-                hoverEnabled: true
+                hoverEnabled: !tile.listMoving
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Move")
                 ToolTip.delay: Theme.toolTipDelay
