@@ -57,7 +57,11 @@ Item {
         Accessible.role: Accessible.Pane
         Accessible.name: qsTr("Player")
 
+        // The player is built in the background: asked before it is whole,
+        // it takes the keyboard once it is.
+        property bool focusWhenLoaded: false
         function takeFocus() {
+            focusWhenLoaded = !player.item
             if (player.item)
                 player.item.takeFocus()
         }
@@ -72,6 +76,14 @@ Item {
             active: workspace.wide
             asynchronous: true
             visible: workspace.hasStation
+            // A window narrowed meanwhile has no pane to give the keyboard to.
+            onActiveChanged: if (!active) pane.focusWhenLoaded = false
+            onLoaded: {
+                if (pane.focusWhenLoaded && item) {
+                    pane.focusWhenLoaded = false
+                    item.takeFocus()
+                }
+            }
             sourceComponent: PlayerScreen {
                 inPane: true
                 onToastRequested: (text) => workspace.toastRequested(text, 2000)
