@@ -401,10 +401,12 @@ void MpvStreamPlayerTest::pauseDuringOutageStaysPaused()
     QCOMPARE(proxy.connectionsMade(), before);
     QCOMPARE(m_player->currentState(), Paused);
 
-    // Play reopens it at once.
+    // Play reopens it at once. On a loaded machine mpv can report the new
+    // load ready a moment before it plays, so the end of the reconnection
+    // is waited for with the playing state rather than read at its first sight.
     QCOMPARE(failureOf(m_player->play()), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(m_player->currentState(), Playing, 8000);
-    QCOMPARE(reconnecting.last().first().toBool(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->currentState() == Playing && !reconnecting.last().first().toBool(), 8000);
+    QVERIFY(proxy.connectionsMade() > before);
 }
 
 // libmpv takes the levelling filter and rebuilds its filter chain on the
