@@ -16,7 +16,10 @@ Item {
 
     Shape {
         anchors.fill: parent
-        layer.enabled: true
+        // Smoothed through a multisampled layer on a graphics device. The
+        // software renderer smooths the arc itself, and a shape drawn there
+        // inside a layer has been seen to crash it while the arc turns.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.samples: 4
 
         ShapePath {
