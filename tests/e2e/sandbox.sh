@@ -38,34 +38,32 @@ sandbox_start() {
   pactl set-default-sink tav_sink
 }
 
-# An Xvfb screen of its own, answering, as $DISPLAY. Screens started at the
+# An Xvfb screen of its own, answering, as $DISPLAY (its server $xvfb_pid). Screens started at the
 # same moment by parallel tests can pick the same number and the loser dies,
 # so a screen that does not answer is started again. The screen never resets:
 # by default an X server resets when its last client leaves and drops every
 # connection being made meanwhile, so the app, starting just as the check
 # below or the accessibility bus let go, would find no display.
 sandbox_display() {
-  local xvfb
   for _ in 1 2 3; do
     : >"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    xvfb_pid=$xvfb
-    pids+=($xvfb)
+    xvfb_pid=$!
+    pids+=($xvfb_pid)
     for _ in $(seq 300); do
       [ -s "$work/display" ] && break
-      kill -0 "$xvfb" 2>/dev/null || break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
     if [ -s "$work/display" ]; then
       export DISPLAY=:$(cat "$work/display")
       for _ in $(seq 50); do
-        kill -0 "$xvfb" 2>/dev/null || break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
         xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
         sleep 0.1
       done
     fi
-    kill "$xvfb" 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
   done
   echo "no virtual screen would start:"; cat "$work/xvfb.log"; exit 1
 }
@@ -109,8 +107,8 @@ sandbox_launch() {
     done
     [ -z "$geometry" ] || break
     [ "$attempt" = 1 ] && grep -q 'could not connect to display' "$work/app.log" || break
-    echo "the app could not reach the screen $DISPLAY; its Xvfb (pid ${xvfb_pid:-?}) is" \
-      "$(kill -0 "${xvfb_pid:-0}" 2>/dev/null && echo running || echo gone); its log:"
+    echo "the app could not reach the screen $DISPLAY; its Xvfb (pid $xvfb_pid) is" \
+      "$(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone); its log:"
     tail -n 5 "$work/xvfb.log"
     echo "a new screen is started and the app once more"
     sandbox_display
