@@ -73,7 +73,7 @@ void letGoWhileHidden(QQuickWindow *window, QQmlEngine &engine)
             engine.collectGarbage();
             engine.trimComponentCache();
             // Objects the collection let go are deleted on the next turn;
-            // then their parts of the scene can go too, where the window
+            // then their scene nodes can go too, where the window
             // keeps its scene while hidden.
             QTimer::singleShot(0, window, [window] {
                 if (window->isVisible())

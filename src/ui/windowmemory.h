@@ -7,7 +7,7 @@ class QQuickWindow;
 
 // A hidden window drawn through a graphics device lets go of its whole scene
 // on hide (the window is not kept persistent). Qt Quick's software renderer
-// keeps it all instead, and the scene's parts of items deleted while hidden,
+// keeps it all instead, and the scene nodes of items deleted while hidden,
 // such as pages let go, with the pictures cached for them, wait for the next
 // frame to be freed, which a hidden window never draws. This draws one frame
 // off screen, so that they go now; the frame itself is dropped. Does nothing

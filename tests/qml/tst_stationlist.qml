@@ -116,7 +116,7 @@ TestCase {
         App.stations.requestSetGenre("")
     }
 
-    // While the list scrolls under a still pointer no part of a row takes the
+    // While the list scrolls under a still pointer nothing in a row takes the
     // hover, so that Qt Quick passes the rows by as it looks for what the
     // pointer is over at each frame; at rest the rows take it again.
     function test_rowsTakeNoHoverWhileTheListMoves() {
@@ -126,18 +126,18 @@ TestCase {
                                            { model: App.stationList, count: 50, hasMore: false })
         const view = child(list, "stationsView")
         tryVerify(() => view.count === 50)
-        function hoverParts(row) {
+        function hoverFlags(row) {
             return [row.hoverEnabled, findChild(row, "voteButton").hoverEnabled,
                     findChild(row, "copyLinkButton").hoverEnabled, findChild(row, "favoriteButton").hoverEnabled]
         }
         const still = view.itemAtIndex(0)
-        compare(hoverParts(still), [true, true, true, true])
+        compare(hoverFlags(still), [true, true, true, true])
         view.flick(0, -2000)
         verify(view.moving)
         const passing = view.itemAt(200, view.contentY + 100)
         verify(passing)
-        compare(hoverParts(passing), [false, false, false, false])
+        compare(hoverFlags(passing), [false, false, false, false])
         tryVerify(() => !view.moving, 5000)
-        compare(hoverParts(view.itemAt(200, view.contentY + 100)), [true, true, true, true])
+        compare(hoverFlags(view.itemAt(200, view.contentY + 100)), [true, true, true, true])
     }
 }

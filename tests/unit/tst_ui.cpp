@@ -62,11 +62,11 @@ QByteArray png(int width, int height)
     return bytes;
 }
 
-// An item whose part of the scene counts how many of its kind are alive.
-int scenePartsAlive = 0;
+// An item whose scene node counts how many nodes of its kind are alive.
+int sceneNodesAlive = 0;
 struct CountedNode : QSGNode {
-    CountedNode() { ++scenePartsAlive; }
-    ~CountedNode() override { --scenePartsAlive; }
+    CountedNode() { ++sceneNodesAlive; }
+    ~CountedNode() override { --sceneNodesAlive; }
 };
 class CountedItem : public QQuickItem
 {
@@ -262,7 +262,7 @@ Window {
     QVERIFY2(knob > 50, qPrintable(QStringLiteral("%1 pixels of the knob drawn").arg(knob)));
 }
 
-// The software renderer keeps a hidden window's scene: the parts of items
+// The software renderer keeps a hidden window's scene: the nodes of items
 // deleted while it is hidden (pages let go in the tray) stay until a frame is
 // drawn, and the hidden window draws none unless told.
 void UiTest::aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems()
@@ -273,23 +273,23 @@ void UiTest::aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems()
     page->setSize({50, 50});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(scenePartsAlive, 1);
+    QTRY_COMPARE(sceneNodesAlive, 1);
     QCOMPARE(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     QVERIFY2(!releaseDeletedItemsWhileHidden(&window), "a shown window draws by itself");
 
     window.hide();
     delete page;
     QCoreApplication::processEvents();
-    QCOMPARE(scenePartsAlive, 1); // kept, as the renderer does
+    QCOMPARE(sceneNodesAlive, 1); // kept, as the renderer does
     QVERIFY(releaseDeletedItemsWhileHidden(&window));
-    QCOMPARE(scenePartsAlive, 0);
+    QCOMPARE(sceneNodesAlive, 0);
     QVERIFY(!window.isVisible());
 
     // Shown again, the window draws what is left as before.
     new CountedItem(window.contentItem());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(scenePartsAlive, 1);
+    QTRY_COMPARE(sceneNodesAlive, 1);
 }
 
 // Once after each burst of frames, never while the window stands still.
