@@ -3,6 +3,7 @@
 #include "playbacklog.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoreApplication>
 #include <QLibrary>
 #include <QThread>
 #include <QThreadPool>
@@ -168,6 +169,7 @@ struct MpvApi
     decltype(&::mpv_set_wakeup_callback) set_wakeup_callback = nullptr;
     decltype(&::mpv_terminate_destroy) terminate_destroy = nullptr;
     decltype(&::mpv_wait_event) wait_event = nullptr;
+    QString file;
     QString loadError;
 };
 
@@ -177,15 +179,28 @@ MpvApi loadMpv()
     QLibrary library;
     // Linux and macOS name it by soname version, Windows builds ship mpv-2.dll.
     const std::pair<const char *, int> candidates[] = {{"mpv", 2}, {"mpv", 1}, {"mpv-2", -1}, {"libmpv-2", -1}};
-    for (const auto &[name, version] : candidates) {
-        library.setFileNameAndVersion(QString::fromLatin1(name), version);
-        if (library.load())
+    // One carried beside the executable comes first, as Windows itself
+    // would look there first: the package's audio-only build rather than
+    // the system's, which loads a whole media stack.
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    folders << QString();
+    for (const QString &folder : std::as_const(folders)) {
+        for (const auto &[name, version] : candidates) {
+            library.setFileNameAndVersion(folder + QString::fromLatin1(name), version);
+            if (library.load())
+                break;
+        }
+        if (library.isLoaded())
             break;
     }
     if (!library.isLoaded()) {
         api.loadError = library.errorString();
         return api;
     }
+    api.file = library.fileName();
+    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Audio player library: ") + api.file;
     auto resolve = [&library, &api](auto &function, const char *name) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
         if (!function)
@@ -352,6 +367,11 @@ void MpvStreamPlayer::takeSpare()
     }
     setFormat({});
     setPhase(ProcessingPhase::idle);
+}
+
+QString MpvStreamPlayer::libraryFile()
+{
+    return mpv().file;
 }
 
 void MpvStreamPlayer::preloadLibrary()

@@ -57,6 +57,8 @@ public:
     // Accepted stream addresses: http or https with a host.
     // Opens libmpv in the background, so that the first player starts at once.
     static void preloadLibrary();
+    // The libmpv opened (opening it first), or empty when none could be.
+    [[nodiscard]] static QString libraryFile();
 
     [[nodiscard]] static bool isPlayableAddress(const QString &url);
     // Whether the next station will start on the idle second player.

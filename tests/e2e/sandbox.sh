@@ -73,6 +73,11 @@ sandbox_display() {
 sandbox_app() {
   mkdir -p "$work/bin"
   cp "$1" "$work/bin/tavuro-radio"
+  # The audio-only libmpv the build carries beside the app, if it does.
+  local lib
+  for lib in "$(dirname "$1")"/lib*.so.*; do
+    [ -e "$lib" ] && cp "$lib" "$work/bin/"
+  done
   printf '[server]\nbaseUrl=%s\n' "$base" >"$work/bin/tavuro-radio.ini"
   echo "$work/bin/tavuro-radio"
 }

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void refusedAddresses_data();
     void refusedAddresses();
     void aPlayerThatCannotStartSaysSoInsteadOfEndingTheApp();
+    void theLibraryBesideTheProgramComesFirst();
     void dropsAreReopenedUntilStopped();
     void soundReturnsWithinOnePauseOfTheServer();
     void pauseDuringOutageStaysPaused();
@@ -295,6 +296,19 @@ void MpvStreamPlayerTest::refusedAddresses()
     QFETCH(QString, address);
     QCOMPARE(failureOf(m_player->setSource(address)),
         "PlayerException: Unsupported stream address (only http and https streams play)");
+}
+
+void MpvStreamPlayerTest::theLibraryBesideTheProgramComesFirst()
+{
+    // The build carries the audio-only libmpv beside its programs where it
+    // could make one; the system's is opened only where none is there.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/libmpv.so.2");
+    const QString opened = MpvStreamPlayer::libraryFile();
+    QVERIFY(!opened.isEmpty());
+    if (QFileInfo::exists(beside))
+        QCOMPARE(opened, beside);
+    else
+        QVERIFY2(!opened.startsWith(QCoreApplication::applicationDirPath()), qPrintable(opened));
 }
 
 void MpvStreamPlayerTest::aPlayerThatCannotStartSaysSoInsteadOfEndingTheApp()
