@@ -50,10 +50,11 @@ else
   echo "SKIP: a full data folder needs a tmpfs mount, which needs root"
 fi
 
-# A library named like libmpv that lacks every function of it.
-mkdir -p "$work/nompv"
+# A library named like libmpv that lacks every function of it, beside the
+# app where the player looks first, and first on the system's search path.
+cp -r "$(dirname "$app")" "$work/nompv"
 cc -shared -fPIC -o "$work/nompv/libmpv.so.2" -x c /dev/null
-LD_LIBRARY_PATH="$work/nompv" sandbox_launch "$app"
+LD_LIBRARY_PATH="$work/nompv" sandbox_launch "$work/nompv/tavuro-radio"
 waitlog '\[AudioService\] Audio playback is not available: the audio player library libmpv could not be loaded' 150 \
   || fail "the missing player was not logged"
 alert_shown "Audio playback is not available" || fail "the window did not say why nothing can play"

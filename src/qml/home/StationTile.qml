@@ -79,6 +79,10 @@ ItemDelegate {
     // pointer: Qt Quick then passes the rows by when it looks, for each frame,
     // for what the pointer is over now. The hover comes back with the list at rest.
     hoverEnabled: !listMoving
+    // A row that clips is passed by as a whole when a pointer event looks
+    // for its target (each wheel step of a scroll), unless the pointer is
+    // over it; nothing of a row is drawn outside it.
+    clip: true
 
     FocusRing {
         target: tile
