@@ -140,4 +140,54 @@ TestCase {
         tryVerify(() => !view.moving, 5000)
         compare(hoverFlags(view.itemAt(200, view.contentY + 100)), [true, true, true, true])
     }
+
+    // Rows that only pass by in a scroll ask for no picture; once the list
+    // is at rest the rows it holds ask for theirs, and a row keeps its
+    // picture when the list moves again.
+    function test_picturesAreAskedForOnlyAtRest() {
+        App.stations.requestRefresh()
+        tryVerify(() => App.stations.state.count === 50, 5000)
+        const list = createTemporaryObject(listComponent, test,
+                                           { model: App.stationList, count: 50, hasMore: false })
+        const view = child(list, "stationsView")
+        tryVerify(() => view.count === 50)
+        function rows() {
+            const found = []
+            const items = view.contentItem.children
+            for (let i = 0; i < items.length; ++i) {
+                const item = items[i]
+                if (item.station && item.visible && findChild(item, "stationPicture"))
+                    found.push(item)
+            }
+            return found
+        }
+        const asked = (row) => findChild(row, "stationPicture").source.toString()
+        const seenAtRest = new Set()
+        let withPictures = 0
+        for (const row of rows()) {
+            seenAtRest.add(row.station.id)
+            compare(asked(row), App.faviconSource(row.station))
+            if (asked(row) !== "")
+                ++withPictures
+        }
+        verify(withPictures > 0, "the sample catalogue's first rows have pictures")
+
+        view.flick(0, -6000)
+        verify(view.moving)
+        tryVerify(() => view.contentY > 1200, 5000)
+        let passing = 0
+        for (const row of rows()) {
+            if (seenAtRest.has(row.station.id)) {
+                compare(asked(row), App.faviconSource(row.station), "a picture once asked for is kept")
+            } else if (App.faviconSource(row.station) !== "") {
+                compare(asked(row), "", row.station.name + " asked for its picture while passing")
+                ++passing
+            }
+        }
+        verify(passing > 0, "rows with pictures came into the list while it moved")
+
+        tryVerify(() => !view.moving, 5000)
+        for (const row of rows())
+            compare(asked(row), App.faviconSource(row.station))
+    }
 }

@@ -79,6 +79,19 @@ ItemDelegate {
     // pointer: Qt Quick then passes the rows by when it looks, for each frame,
     // for what the pointer is over now. The hover comes back with the list at rest.
     hoverEnabled: !listMoving
+
+    // A row's picture is asked for once the row is seen with its list at
+    // rest, and kept from then on: rows that only fly by in a scroll fetch
+    // and decode nothing, and show the radio icon while they pass.
+    property var pictureOf
+    readonly property bool pictureWanted: !!station && pictureOf === station.id
+    function askForPicture() {
+        if (!listMoving && station)
+            pictureOf = station.id
+    }
+    onListMovingChanged: askForPicture()
+    onStationChanged: askForPicture()
+    Component.onCompleted: askForPicture()
     // A row that clips is passed by as a whole when a pointer event looks
     // for its target (each wheel step of a scroll), unless the pointer is
     // over it; nothing of a row is drawn outside it.
@@ -100,7 +113,8 @@ ItemDelegate {
             anchors.left: parent.left
             width: 56
             height: 56
-            source: tile.station ? App.faviconSource(tile.station) : ""
+            objectName: "stationPicture"
+            source: tile.pictureWanted ? App.faviconSource(tile.station) : ""
             showBadge: tile.showPlayingBadge
         }
 
