@@ -120,8 +120,9 @@ TestCase {
     // hover, so that Qt Quick passes the rows by as it looks for what the
     // pointer is over at each frame; at rest the rows take it again.
     function test_rowsTakeNoHoverWhileTheListMoves() {
+        // The refreshed page in place, so that it resets no list while it flicks.
         App.stations.requestRefresh()
-        tryVerify(() => App.stations.state.count === 50, 5000)
+        tryVerify(() => App.stations.state.count === 50 && !App.stations.state.isLoading, 5000)
         const list = createTemporaryObject(listComponent, test,
                                            { model: App.stationList, count: 50, hasMore: false })
         const view = child(list, "stationsView")
@@ -145,8 +146,9 @@ TestCase {
     // is at rest the rows it holds ask for theirs, and a row keeps its
     // picture when the list moves again.
     function test_picturesAreAskedForOnlyAtRest() {
+        // The refreshed page in place, so that it resets no list while it flicks.
         App.stations.requestRefresh()
-        tryVerify(() => App.stations.state.count === 50, 5000)
+        tryVerify(() => App.stations.state.count === 50 && !App.stations.state.isLoading, 5000)
         const list = createTemporaryObject(listComponent, test,
                                            { model: App.stationList, count: 50, hasMore: false })
         const view = child(list, "stationsView")
