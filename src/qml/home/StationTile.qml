@@ -92,6 +92,7 @@ ItemDelegate {
     onListMovingChanged: askForPicture()
     onStationChanged: askForPicture()
     Component.onCompleted: askForPicture()
+
     // A row that clips is passed by as a whole when a pointer event looks
     // for its target (each wheel step of a scroll), unless the pointer is
     // over it; nothing of a row is drawn outside it.
