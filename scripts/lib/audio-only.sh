@@ -1,6 +1,7 @@
-# What the app's libmpv needs of FFmpeg, for every platform it is built for
-# (sourced, not run): open, demux, decode and resample radio streams (MP3,
-# AAC, Ogg/Opus/Vorbis, FLAC, HLS) and run the player's loudness filters.
+# The app's audio-only libmpv (sourced, not run): what it needs of FFmpeg,
+# for every platform it is built for, and where the Linux build finds it.
+# FFmpeg gets what opens, demuxes, decodes and resamples radio streams (MP3,
+# AAC, Ogg/Opus/Vorbis, FLAC, HLS) and runs the player's loudness filters.
 # Nothing else is built; the TLS library is each platform's own.
 ffmpeg_audio_only=(
   --disable-programs --disable-doc --disable-debug --disable-autodetect

@@ -298,7 +298,8 @@ void UiTest::memoryGoesBackOnceTheWindowStandsStill()
     QQuickWindow window;
     window.resize(100, 100);
     int given = 0;
-    giveBackMemoryWhenStill(&window, [&given] { ++given; }, std::chrono::milliseconds(50));
+    // Longer than a frame takes on a loaded machine, so that a burst is one.
+    giveBackMemoryWhenStill(&window, [&given] { ++given; }, std::chrono::milliseconds(250));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(given, 1);
@@ -312,7 +313,7 @@ void UiTest::memoryGoesBackOnceTheWindowStandsStill()
     window.update();
     QTRY_COMPARE(frames, 10);
     QTRY_COMPARE(given, 2);
-    QTest::qWait(200);
+    QTest::qWait(500);
     QCOMPARE(given, 2);
 }
 
