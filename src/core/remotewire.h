@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
+#include <QList>
+#include <QMetaObject>
+
+// The frames the player's process and the window's exchange over their local
+// socket: a 32-bit length, then one message written with QDataStream.
+namespace RemoteWire {
+
+enum class Kind : quint8 {
+    // player -> window
+    Object = 1, // name, property values, and a model's roles and rows
+    Ready = 2, // every object has been sent
+    Signal = 3, // name, signal, the properties it notifies, its arguments
+    Rows = 4, // name, a model's change
+    Reply = 5, // call id, value
+    // window -> player
+    Call = 10, // call id (0: no answer wanted), name, method, arguments
+    Request = 11, // call id, request name, arguments
+    // both ways
+    Event = 20, // event name, arguments
+};
+
+enum class RowChange : quint8 { Reset = 1, Inserted = 2, Removed = 3, Changed = 4, Moved = 5 };
+
+// Frames of up to 64 MiB; a longer one is taken as a broken peer.
+constexpr quint32 FrameLimit = 64u * 1024u * 1024u;
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
+
+QByteArray frame(const QByteArray &message);
+// The messages complete in `buffer`, taken out of it; false when a frame's
+// length is beyond the limit.
+bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages);
+
+// Where an object's own members begin: after QObject's, or a list model's.
+const QMetaObject *boundaryOf(const QMetaObject *meta);
+
+} // namespace RemoteWire
