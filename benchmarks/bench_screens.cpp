@@ -190,7 +190,7 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/"));
     auto *images = new StationImageProvider(&network);
     engine.addImageProvider(QStringLiteral("station"), images);
-    AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);
+    AppBridge::attach(&engine, &scope.registry(), &scope.config(), images, nullptr);
     engine.loadData(Scene);
     engine.loadData(WideScene);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

@@ -212,6 +212,10 @@ void registerAll()
         qRegisterMetaType<AppSettings>();
         qRegisterMetaType<FavoritesState>();
         qRegisterMetaType<VotesState>();
+        // Plain Qt values travel by their names too, which a process knows
+        // only once it has used the type.
+        qRegisterMetaType<QList<int>>();
+        qRegisterMetaType<QList<qint64>>();
         RemoteValue::add<RadioStation>(&writeStation, &readStation);
         RemoteValue::add<RadioMetadata>(&writeMetadata, &readMetadata);
         RemoteValue::add<PlayerState>(&writePlayer, &readPlayer);

@@ -10,8 +10,15 @@
 #include "desktop/songnotifications.h"
 #include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
+#include "core/remotehost.h"
+#include "core/remotelink.h"
+#include "desktop/darkframe.h"
 #include "providerscope.h"
+#include "remoterecords.h"
+#include "sharedobjects.h"
 #include "translations.h"
+#include "windowprocess.h"
+#include "windowscope.h"
 #include "ui/appbridge.h"
 #include "ui/flatelevation.h"
 #include "ui/windowmemory.h"
@@ -48,60 +55,108 @@ std::chrono::milliseconds pagesKeptWhileHidden()
     return ok && ms >= 0 ? std::chrono::milliseconds(ms) : std::chrono::seconds(30);
 }
 
-// Hidden in the tray, the window lets go of its graphics and its scene, and
-// the memory they held goes back to the system once the render thread has
-// given it up; left hidden for a while, it lets go of its pages too, as the
-// listener who closed it to the tray is not coming straight back. All are
-// made again on show.
-void letGoWhileHidden(QQuickWindow *window, QQmlEngine &engine)
+// The window in its own process, following the player's process: shown when
+// the player asks (the tray, a second start, the media controls), hidden in
+// the tray on close or minimise by the player's rules, and ended once hidden
+// for a while, as the listener who closed it to the tray is not coming
+// straight back; the player's process starts it again on show.
+class WindowSide : public QObject
 {
-    window->setPersistentGraphics(false);
-    window->setPersistentSceneGraph(false);
-    auto *pagesGo = new QTimer(window);
-    pagesGo->setSingleShot(true);
-    pagesGo->setInterval(pagesKeptWhileHidden());
-    QObject::connect(pagesGo, &QTimer::timeout, window, [window, &engine] {
-        if (window->isVisible())
-            return;
-        qCInfo(lcApp) << "[Window] Hidden for a while: its pages are let go";
-        window->setProperty("pagesWanted", false);
-        // The pages are deleted on the next turn of the event loop; what
-        // they held is collected, and their components dropped, after it.
-        QTimer::singleShot(1000, window, [window, &engine] {
-            if (window->isVisible())
+public:
+    WindowSide(QQuickWindow *window, RemoteLink *link)
+        : QObject(window)
+        , m_window(window)
+        , m_link(link)
+    {
+        applyDarkFrame(window);
+        window->installEventFilter(this);
+        m_ending.setSingleShot(true);
+        m_ending.setInterval(pagesKeptWhileHidden());
+        connect(&m_ending, &QTimer::timeout, this, [this] {
+            if (m_window->isVisible())
                 return;
-            engine.collectGarbage();
-            engine.trimComponentCache();
-            // Objects the collection let go are deleted on the next turn;
-            // then their scene nodes can go too, where the window
-            // keeps its scene while hidden.
-            QTimer::singleShot(0, window, [window] {
-                if (window->isVisible())
-                    return;
-                releaseDeletedItemsWhileHidden(window);
-                giveBackIdleMemory();
-            });
+            qCInfo(lcApp) << "[Window] Hidden for a while: its pages are let go and its process ends";
+            QCoreApplication::exit(0);
         });
-    });
-    QObject::connect(window, &QWindow::visibleChanged, window, [window, pagesGo](bool visible) {
-        if (visible) {
-            pagesGo->stop();
-            if (window->property("pagesWanted").toBool()) {
-                qCInfo(lcApp) << "[Window] Shown again";
+        connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible) {
+                m_ending.stop();
                 return;
             }
-            qCInfo(lcApp) << "[Window] Shown again: its pages are made afresh";
-            window->setProperty("pagesWanted", true);
+            m_window->releaseResources();
+            m_ending.start();
+        });
+        connect(window, &QWindow::activeChanged, this, [this] { m_link->send("active", {m_window->isActive()}); });
+        connect(link, &RemoteLink::eventReceived, this, [this](const QByteArray &event, const QVariantList &arguments) {
+            if (event == "show") {
+                show();
+            } else if (event == "rules") {
+                m_preventClose = arguments.value(0).toBool();
+                m_minimizeToTray = arguments.value(1).toBool();
+                m_tray = arguments.value(2).toBool();
+            }
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Close) {
+            if (m_preventClose) {
+                event->ignore();
+                hideToTray();
+                return true;
+            }
+            // Closed for good: the whole app ends, the player first.
+            m_link->send("quit");
+            return false;
+        }
+        if (event->type() == QEvent::WindowStateChange && m_minimizeToTray && m_tray
+            && (m_window->windowStates() & Qt::WindowMinimized)) {
+            // After the state change has been dealt with, not inside it.
+            QTimer::singleShot(0, this, [this] { hideToTray(); });
+        }
+        return false;
+    }
+
+private:
+    void hideToTray()
+    {
+        if (!m_tray) {
+            // No tray to come back from: the taskbar it is.
+            m_window->showMinimized();
             return;
         }
-        window->releaseResources();
-        pagesGo->start();
-        QTimer::singleShot(1000, window, [window] {
-            if (!window->isVisible())
-                giveBackIdleMemory();
-        });
-    });
-}
+        if (m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized))
+            m_shownGeometry = m_window->geometry();
+        m_window->hide();
+    }
+
+    void show()
+    {
+        const bool wasHidden = !m_window->isVisible();
+        if (m_window->windowStates() & Qt::WindowMinimized)
+            m_window->showNormal();
+        else
+            m_window->show();
+        // A window manager may place a window it maps again anew: put it back.
+        if (wasHidden && m_shownGeometry.isValid())
+            m_window->setGeometry(m_shownGeometry);
+        m_window->raise();
+        m_window->requestActivate();
+    }
+
+    QQuickWindow *m_window;
+    RemoteLink *m_link;
+    QTimer m_ending;
+    QRect m_shownGeometry;
+    // Until the player says otherwise: hidden in the tray on close and minimise.
+    bool m_preventClose = true;
+    bool m_minimizeToTray = true;
+    bool m_tray = true;
+};
 
 std::unique_ptr<QNetworkAccessManager> imageNetwork()
 {
@@ -136,6 +191,56 @@ QCoro::Task<QImage> stationPicture(QPointer<StationImageProvider> images, ApiCon
 
 } // namespace
 
+namespace {
+
+// The screens: the window's own process, on the player's link.
+int runWindow(QApplication &app, const QString &language, const QString &linkName)
+{
+    QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Text drawn from the system's own glyphs, as desktop programs do: sharp
+    // at the small sizes the rows use, and cheaper to draw in every frame of
+    // a scroll than signed-distance-field text.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    // Whether the window can be drawn the system's default way; checked
+    // while the rest starts up, answered before the window is made.
+    GraphicsCheck graphics;
+
+    RemoteRecords::registerAll();
+    RemoteLink link;
+    if (!link.open(linkName, std::chrono::seconds(10))) {
+        qCWarning(lcApp).noquote() << QStringLiteral("[Main] The player did not answer the window");
+        return 1;
+    }
+    // The window goes with the player.
+    QObject::connect(&link, &RemoteLink::disconnected, &app, [] { QCoreApplication::exit(0); });
+    WindowScope scope(ApiConfig::fromDeployment(), &link);
+
+    const std::unique_ptr<QNetworkAccessManager> network = imageNetwork();
+    auto *images = new StationImageProvider(network.get());
+    QCoro::Qml::registerTypes();
+    graphics.choose();
+    QQmlApplicationEngine engine;
+    FlatElevation::installWhereNeeded(&engine);
+    engine.setUiLanguage(language);
+    engine.addImageProvider(QStringLiteral("station"), images);
+    AppBridge::attach(&engine, &scope.registry(), &scope.config(), images, scope.requests());
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Tavuro/qml/Main.qml")));
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
+        new WindowSide(window, &link);
+        giveBackMemoryWhenStill(window, &giveBackFreedMemory, std::chrono::seconds(1));
+    }
+    // Closed for good, the window waits for the player to end it.
+    app.setQuitOnLastWindowClosed(false);
+    return QApplication::exec();
+}
+
+} // namespace
+
 namespace TavApp {
 
 int run(int argc, char *argv[])
@@ -149,13 +254,6 @@ int run(int argc, char *argv[])
 
     // A small picture can claim a huge decode; no station picture needs more.
     QImageReader::setAllocationLimit(64);
-    QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    // Text drawn from the system's own glyphs, as desktop programs do: sharp
-    // at the small sizes the rows use, and cheaper to draw in every frame of
-    // a scroll than signed-distance-field text.
-    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-
     declareAppIdentity();
     // Texts, numbers and dates are English (United States) whatever the system's locale.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -164,15 +262,16 @@ int run(int argc, char *argv[])
     const QString language = translations.install(QLocale::system().uiLanguages());
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png")));
 
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String(WindowProcess::WindowArgument))
+        return runWindow(app, language, arguments.at(2));
+
     // A second start hands its arguments to the first and ends here, before
     // any window, tray icon or provider: two copies would each write back
     // their own idea of the preferences.
     SingleInstance instance;
-    if (instance.claim(QCoreApplication::arguments().mid(1)) == SingleInstance::Role::Later)
+    if (instance.claim(arguments.mid(1)) == SingleInstance::Role::Later)
         return 0;
-    // Whether the window can be drawn the system's default way; checked
-    // while the rest starts up, answered before the window is made.
-    GraphicsCheck graphics;
 
     WindowsService *windows = WindowsService::instance();
     QCoro::waitFor(windows->init());
@@ -183,7 +282,7 @@ int run(int argc, char *argv[])
     mediaNotificationService = media;
     QCoro::waitFor(media->init());
 
-    // The pictures of the screens, and of the song notices.
+    // The pictures of the song notices.
     const std::unique_ptr<QNetworkAccessManager> network = imageNetwork();
     auto *images = new StationImageProvider(network.get());
     auto *keepAwake = new KeepAwake(systemSleepInhibitor(), &app);
@@ -212,28 +311,17 @@ int run(int argc, char *argv[])
     ProviderScope scope(config, std::move(options));
     qCInfo(lcApp).noquote() << QStringLiteral("[Main] Catalogue server: ") + scope.config().baseUrl();
 
-    QCoro::Qml::registerTypes();
-    graphics.choose();
-    QQmlApplicationEngine engine;
-    FlatElevation::installWhereNeeded(&engine);
-    engine.setUiLanguage(language);
-    engine.addImageProvider(QStringLiteral("station"), images);
-    AppBridge::attach(&engine, &scope.registry(), &scope.config(), images);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Tavuro/qml/Main.qml")));
-    // The player is first needed when the home screen replaces the splash.
-    // Its library is opened once the first frame is up: opening it earlier
-    // would hold the loader lock while Qt opens its own plug-ins.
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
-        windows->attachWindow(window);
-        letGoWhileHidden(window, engine);
-        giveBackMemoryWhenStill(window, &giveBackFreedMemory, std::chrono::seconds(1));
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, &app, &MpvStreamPlayer::preloadLibrary, Qt::SingleShotConnection);
-    }
+    // The window's process reaches the scope's objects through this link;
+    // this process stays the one that plays, records and keeps the files.
+    RemoteRecords::registerAll();
+    RemoteHost host;
+    SharedObjects::share(host, scope.registry());
+    if (!host.listen(QStringLiteral("tav_radio_window_%1").arg(QCoreApplication::applicationPid())))
+        qCWarning(lcApp).noquote() << QStringLiteral("[Main] The window's link could not be opened");
+    WindowProcess window(&host, windows);
+    window.show();
+    // The player's library is opened in the background while the window starts.
+    QTimer::singleShot(0, &app, &MpvStreamPlayer::preloadLibrary);
     return QApplication::exec();
 }
 

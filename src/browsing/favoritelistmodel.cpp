@@ -7,14 +7,19 @@ FavoriteListModel::FavoriteListModel(QObject *parent)
 {
 }
 
-void FavoriteListModel::follow(FavoritesNotifier *notifier)
+void FavoriteListModel::follow(QObject *notifier)
 {
     if (m_notifier)
         disconnect(m_notifier, nullptr, this, nullptr);
     m_notifier = notifier;
-    connect(notifier, &FavoritesNotifier::stateChanged, this,
-        [this] { update(m_notifier->state().favoriteStations); });
-    update(notifier->state().favoriteStations);
+    connect(notifier, SIGNAL(stateChanged()), this, SLOT(followNotifier()));
+    followNotifier();
+}
+
+void FavoriteListModel::followNotifier()
+{
+    if (m_notifier)
+        update(m_notifier->property("state").value<FavoritesState>().favoriteStations);
 }
 
 void FavoriteListModel::update(const QList<RadioStation> &stations)
@@ -97,6 +102,9 @@ void FavoriteListModel::moveRow(int from, int to)
     rowIds.reserve(m_rows.size());
     for (const RadioStation &station : std::as_const(m_rows))
         rowIds.append(station.id());
-    if (const auto reorder = reorderFor(m_notifier->state().favoriteIds, rowIds, from, to))
-        m_notifier->reorderFavorites(reorder->first, reorder->second);
+    const QList<qint64> ids = m_notifier->property("state").value<FavoritesState>().favoriteIds;
+    if (const auto reorder = reorderFor(ids, rowIds, from, to)) {
+        QMetaObject::invokeMethod(
+            m_notifier, "requestReorderFavorites", Q_ARG(int, reorder->first), Q_ARG(int, reorder->second));
+    }
 }

@@ -19,8 +19,9 @@ class FavoriteListModel : public StationRowsModel
 public:
     explicit FavoriteListModel(QObject *parent = nullptr);
 
-    // Follows the notifier's stations from now on.
-    void follow(FavoritesNotifier *notifier);
+    // Follows the stations of the favourites' notifier from now on: the
+    // notifier itself, or its mirror in the window's process.
+    void follow(QObject *notifier);
 
     // Brings the rows to `stations` by removing, moving and inserting rows.
     void update(const QList<RadioStation> &stations);
@@ -43,8 +44,11 @@ public:
 Q_SIGNALS:
     void countChanged();
 
+private Q_SLOTS:
+    void followNotifier();
+
 private:
     void refresh(int row, const RadioStation &station);
 
-    QPointer<FavoritesNotifier> m_notifier;
+    QPointer<QObject> m_notifier;
 };

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -77,7 +78,24 @@ public:
     void add(const char *name, std::function<T *()> read)
     {
         Q_ASSERT_X(!find(name), "ProviderRegistry::add", name);
-        m_entries.push_back({name, std::type_index(typeid(T)), [read = std::move(read)]() -> void * { return read(); }});
+        std::function<QObject *()> object;
+        if constexpr (std::is_base_of_v<QObject, T>)
+            object = [read] { return static_cast<QObject *>(read()); };
+        m_entries.push_back(
+            {name, std::type_index(typeid(T)), [read = std::move(read)]() -> void * { return read(); }, std::move(object)});
+    }
+
+    // The object under `name` whatever its class: the screens reach an
+    // object of the player's process this way, in this process or mirrored
+    // from it. Null for a name that is not there.
+    [[nodiscard]] QObject *reachObject(const char *name) const
+    {
+        const Entry *entry = find(name);
+        if (!entry || !entry->object) {
+            qWarning("ProviderRegistry: no object is named %s", name);
+            return nullptr;
+        }
+        return entry->object();
     }
 
     // The object under `name`; null for a name that is not there or an
@@ -100,6 +118,7 @@ private:
         const char *name; // a literal, as the names are
         std::type_index type;
         std::function<void *()> read;
+        std::function<QObject *()> object;
     };
 
     // A few dozen names at most, read by bindings as rows are made: a plain

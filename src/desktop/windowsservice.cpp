@@ -116,6 +116,7 @@ void WindowsService::onTrayAvailability()
         logLine(QStringLiteral("System tray available: showing the icon"));
         m_facilities.tray->show();
     }
+    Q_EMIT windowRulesChanged();
 }
 
 void WindowsService::showBalloon(const QString &title, const QString &text, const QImage &picture)
@@ -126,7 +127,15 @@ void WindowsService::showBalloon(const QString &title, const QString &text, cons
 
 bool WindowsService::isWindowActive() const
 {
+    if (!m_window && m_activeElsewhere)
+        return m_activeElsewhere();
     return m_window && m_window->isVisible() && m_window->isActive();
+}
+
+void WindowsService::setWindowElsewhere(std::function<void()> show, std::function<bool()> isActive)
+{
+    m_showElsewhere = std::move(show);
+    m_activeElsewhere = std::move(isActive);
 }
 
 void WindowsService::setNowPlaying(const QString &station, const QString &artist, const QString &title)
@@ -223,8 +232,11 @@ bool WindowsService::trayAvailable() const
 
 QCoro::Task<> WindowsService::showWindow()
 {
-    if (!m_window)
+    if (!m_window) {
+        if (m_showElsewhere)
+            m_showElsewhere();
         co_return;
+    }
     const bool wasHidden = !m_window->isVisible();
     if (m_window->windowStates() & Qt::WindowMinimized)
         m_window->showNormal();
@@ -256,12 +268,14 @@ QCoro::Task<> WindowsService::minimizeToTray()
 QCoro::Task<> WindowsService::setPreventClose(bool prevent)
 {
     m_preventClose = prevent;
+    Q_EMIT windowRulesChanged();
     co_return;
 }
 
 QCoro::Task<> WindowsService::setMinimizeToTray(bool enabled)
 {
     m_minimizeToTray = enabled;
+    Q_EMIT windowRulesChanged();
     co_return;
 }
 

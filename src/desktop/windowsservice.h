@@ -49,6 +49,12 @@ public:
     QCoro::Task<> init();
     // The main window, once the screens have made it.
     void attachWindow(QWindow *window);
+    // A main window in a process of its own: what shows it (starting its
+    // process when none runs), and whether it is the active window.
+    void setWindowElsewhere(std::function<void()> show, std::function<bool()> isActive);
+    // What such a window follows on close and on minimise.
+    [[nodiscard]] bool minimizesToTray() const { return m_minimizeToTray; }
+    [[nodiscard]] bool hasTray() const { return trayAvailable(); }
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
 
     QCoro::Task<> showWindow();
@@ -103,6 +109,10 @@ public:
     // The tray icon candidates, in the order they are tried.
     [[nodiscard]] QStringList iconCandidates() const;
 
+Q_SIGNALS:
+    // Closing or minimising the window does something else now.
+    void windowRulesChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -115,6 +125,8 @@ private:
 
     Facilities m_facilities;
     QPointer<QWindow> m_window;
+    std::function<void()> m_showElsewhere;
+    std::function<bool()> m_activeElsewhere;
     QRect m_shownGeometry;
     bool m_initialized = false;
     bool m_listening = false;

@@ -23,6 +23,7 @@ namespace {
 const char ProvidersProperty[] = "tavuroProviders";
 const char ConfigProperty[] = "tavuroConfig";
 const char ImagesProperty[] = "tavuroImages";
+const char RequestsProperty[] = "tavuroRequests";
 const QUrl MakerWebsite(QStringLiteral("https://tavuro.app"));
 
 QCoro::Task<QVariant> fetchStation(const StationLookup *lookup, qint64 stationId)
@@ -38,22 +39,25 @@ QCoro::Task<QVariant> sendVote(VotesNotifier *votes, qint64 stationId)
 
 } // namespace
 
-AppBridge::AppBridge(const ProviderRegistry *providers, ApiConfig config, StationImageProvider *images, QObject *parent)
+AppBridge::AppBridge(
+    const ProviderRegistry *providers, ApiConfig config, StationImageProvider *images, Requests requests, QObject *parent)
     : QObject(parent)
     , m_providers(providers)
     , m_config(std::move(config))
     , m_images(images)
+    , m_requests(std::move(requests))
 {
-    connect(reach<SaveProblems>("saveProblems"), &SaveProblems::reported, this, &AppBridge::saveFailed,
+    connect(m_providers->reachObject("saveProblems"), SIGNAL(reported(QString)), this, SIGNAL(saveFailed(QString)),
         Qt::QueuedConnection);
 }
 
-void AppBridge::attach(
-    QQmlEngine *engine, const ProviderRegistry *providers, const ApiConfig *config, StationImageProvider *images)
+void AppBridge::attach(QQmlEngine *engine, const ProviderRegistry *providers, const ApiConfig *config,
+    StationImageProvider *images, const Requests *requests)
 {
     engine->setProperty(ProvidersProperty, QVariant::fromValue(static_cast<const void *>(providers)));
     engine->setProperty(ConfigProperty, QVariant::fromValue(static_cast<const void *>(config)));
     engine->setProperty(ImagesProperty, QVariant::fromValue(static_cast<void *>(images)));
+    engine->setProperty(RequestsProperty, QVariant::fromValue(static_cast<const void *>(requests)));
 }
 
 AppBridge *AppBridge::create(QQmlEngine *engine, QJSEngine *)
@@ -61,8 +65,18 @@ AppBridge *AppBridge::create(QQmlEngine *engine, QJSEngine *)
     const auto *providers = static_cast<const ProviderRegistry *>(engine->property(ProvidersProperty).value<const void *>());
     const auto *config = static_cast<const ApiConfig *>(engine->property(ConfigProperty).value<const void *>());
     auto *images = static_cast<StationImageProvider *>(engine->property(ImagesProperty).value<void *>());
+    const auto *requests = static_cast<const Requests *>(engine->property(RequestsProperty).value<const void *>());
     Q_ASSERT_X(providers && config, "AppBridge::create", "the engine was started without providers");
-    return new AppBridge(providers, *config, images);
+    return new AppBridge(providers, *config, images, requests ? *requests : localRequests(providers));
+}
+
+AppBridge::Requests AppBridge::localRequests(const ProviderRegistry *providers)
+{
+    return Requests{
+        .vote = [providers](qint64 id) { return sendVote(providers->reach<VotesNotifier>("votes"), id); },
+        .stationById = [providers](qint64 id) { return fetchStation(providers->reach<StationLookup>("stationLookup"), id); },
+        .copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); },
+    };
 }
 
 StationListModel *AppBridge::stationList()
@@ -109,12 +123,12 @@ DerivedValue *AppBridge::hasVoted(qint64 stationId)
 
 QCoro::QmlTask AppBridge::vote(qint64 stationId)
 {
-    return sendVote(reach<VotesNotifier>("votes"), stationId);
+    return m_requests.vote(stationId);
 }
 
 QCoro::QmlTask AppBridge::stationById(qint64 stationId)
 {
-    return fetchStation(reach<StationLookup>("stationLookup"), stationId);
+    return m_requests.stationById(stationId);
 }
 
 void AppBridge::search(const QString &text)
@@ -144,7 +158,7 @@ void AppBridge::copyLink(const RadioStation &station)
 {
     // A station of the listener's own has no page on the maker's site: its
     // stream address is what can be shared.
-    QGuiApplication::clipboard()->setText(station.isOwn() ? station.url : ShareText::forStation(station, baseUrl()));
+    m_requests.copyText(station.isOwn() ? station.url : ShareText::forStation(station, baseUrl()));
 }
 
 QString AppBridge::faviconSource(const RadioStation &station) const
@@ -171,7 +185,9 @@ QString AppBridge::artworkSource(const QString &artwork, bool logErrors)
 void AppBridge::registerNavigation()
 {
     // The player only acknowledges them; nothing moves between stations yet.
-    player()->setNavigationCallbacks([] {}, [] {});
+    // A mirrored player has its own, handed over in the player's process.
+    if (auto *local = qobject_cast<PlayerNotifier *>(player()))
+        local->setNavigationCallbacks([] {}, [] {});
 }
 
 bool AppBridge::openWebsite() const

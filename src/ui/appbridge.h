@@ -21,6 +21,8 @@
 #include <QQmlEngine>
 #include <QRect>
 
+#include <functional>
+
 #include <QCoro/QCoroQmlTask>
 
 class StationImageProvider;
@@ -39,21 +41,24 @@ class AppBridge : public QObject
     Q_PROPERTY(StationsNotifier *stations READ stations CONSTANT)
     Q_PROPERTY(StationListModel *stationList READ stationList CONSTANT)
     Q_PROPERTY(FavoriteListModel *favoriteList READ favoriteList CONSTANT)
-    // The titles heard, newest first.
-    Q_PROPERTY(SongHistory *history READ history CONSTANT)
-    // The stations played last, the latest first.
-    Q_PROPERTY(RecentStations *recentStations READ recentStations CONSTANT)
-    Q_PROPERTY(SleepTimer *sleepTimer READ sleepTimer CONSTANT)
-    // The recording of the station playing (Ctrl+R), and its folder.
-    Q_PROPERTY(Recorder *recorder READ recorder CONSTANT)
-    // The stations the listener added, and the form's and playlists' work.
-    Q_PROPERTY(OwnStations *ownStations READ ownStations CONSTANT)
-    Q_PROPERTY(OwnStationsController *ownStationsController READ ownStationsController CONSTANT)
-    Q_PROPERTY(PlayerNotifier *player READ player CONSTANT)
-    // The sound outputs to choose from, and the one followed.
-    Q_PROPERTY(SoundOutput *soundOutput READ soundOutput CONSTANT)
-    Q_PROPERTY(SettingsNotifier *settings READ settings CONSTANT)
-    Q_PROPERTY(FavoritesNotifier *favorites READ favorites CONSTANT)
+    // The objects of the player's process (in this process, or mirrored in
+    // the window's), each with its class's properties and methods:
+    // the titles heard, newest first (SongHistory);
+    Q_PROPERTY(QObject *history READ history CONSTANT)
+    // the stations played last, the latest first (RecentStations);
+    Q_PROPERTY(QObject *recentStations READ recentStations CONSTANT)
+    Q_PROPERTY(QObject *sleepTimer READ sleepTimer CONSTANT)
+    // the recording of the station playing (Ctrl+R), and its folder (Recorder);
+    Q_PROPERTY(QObject *recorder READ recorder CONSTANT)
+    // the stations the listener added, and the form's and playlists' work
+    // (OwnStations, OwnStationsController);
+    Q_PROPERTY(QObject *ownStations READ ownStations CONSTANT)
+    Q_PROPERTY(QObject *ownStationsController READ ownStationsController CONSTANT)
+    Q_PROPERTY(QObject *player READ player CONSTANT)
+    // the sound outputs to choose from, and the one followed (SoundOutput);
+    Q_PROPERTY(QObject *soundOutput READ soundOutput CONSTANT)
+    Q_PROPERTY(QObject *settings READ settings CONSTANT)
+    Q_PROPERTY(QObject *favorites READ favorites CONSTANT)
     Q_PROPERTY(DerivedValue *isPlaying READ isPlaying CONSTANT)
     Q_PROPERTY(DerivedValue *currentStation READ currentStation CONSTANT)
     Q_PROPERTY(DerivedValue *volume READ volume CONSTANT)
@@ -64,25 +69,38 @@ class AppBridge : public QObject
     Q_PROPERTY(bool onWindows READ onWindows CONSTANT)
 
 public:
-    AppBridge(const ProviderRegistry *providers, ApiConfig config, StationImageProvider *images,
+    // What the bridge asks of the player's process beyond its objects.
+    struct Requests
+    {
+        // Resolves to true when the vote was accepted now.
+        std::function<QCoro::Task<QVariant>(qint64 stationId)> vote;
+        // Resolves to the station, or to nothing when none is known.
+        std::function<QCoro::Task<QVariant>(qint64 stationId)> stationById;
+        // Puts text on the clipboard, held by the process that outlives the window.
+        std::function<void(const QString &text)> copyText;
+    };
+
+    AppBridge(const ProviderRegistry *providers, ApiConfig config, StationImageProvider *images, Requests requests,
         QObject *parent = nullptr);
 
-    // The engine carries the registry, server and image provider it was started with.
+    // The engine carries the registry, server, image provider and requests it was started with.
     static AppBridge *create(QQmlEngine *engine, QJSEngine *);
-    static void attach(
-        QQmlEngine *engine, const ProviderRegistry *providers, const ApiConfig *config, StationImageProvider *images);
+    static void attach(QQmlEngine *engine, const ProviderRegistry *providers, const ApiConfig *config,
+        StationImageProvider *images, const Requests *requests);
+    // The requests answered in this process, by the scope's own objects.
+    static Requests localRequests(const ProviderRegistry *providers);
 
     StationsNotifier *stations() { return reach<StationsNotifier>("stations"); }
-    PlayerNotifier *player() { return reach<PlayerNotifier>("player"); }
-    SoundOutput *soundOutput() { return reach<SoundOutput>("soundOutput"); }
-    SettingsNotifier *settings() { return reach<SettingsNotifier>("settings"); }
-    SongHistory *history() { return reach<SongHistory>("history"); }
-    RecentStations *recentStations() { return reach<RecentStations>("recentStations"); }
-    SleepTimer *sleepTimer() { return reach<SleepTimer>("sleepTimer"); }
-    Recorder *recorder() { return reach<Recorder>("recorder"); }
-    OwnStations *ownStations() { return reach<OwnStations>("ownStations"); }
-    OwnStationsController *ownStationsController() { return reach<OwnStationsController>("ownStationsController"); }
-    FavoritesNotifier *favorites() { return reach<FavoritesNotifier>("favorites"); }
+    QObject *player() { return m_providers->reachObject("player"); }
+    QObject *soundOutput() { return m_providers->reachObject("soundOutput"); }
+    QObject *settings() { return m_providers->reachObject("settings"); }
+    QObject *history() { return m_providers->reachObject("history"); }
+    QObject *recentStations() { return m_providers->reachObject("recentStations"); }
+    QObject *sleepTimer() { return m_providers->reachObject("sleepTimer"); }
+    QObject *recorder() { return m_providers->reachObject("recorder"); }
+    QObject *ownStations() { return m_providers->reachObject("ownStations"); }
+    QObject *ownStationsController() { return m_providers->reachObject("ownStationsController"); }
+    QObject *favorites() { return m_providers->reachObject("favorites"); }
     DerivedValue *isPlaying() { return reach<DerivedValue>("isPlaying"); }
     DerivedValue *currentStation() { return reach<DerivedValue>("currentStation"); }
     DerivedValue *volume() { return reach<DerivedValue>("volume"); }
@@ -141,6 +159,7 @@ private:
     const ProviderRegistry *m_providers;
     ApiConfig m_config;
     StationImageProvider *m_images;
+    Requests m_requests;
     // Where the last playlist was read or written, for the next dialog.
     StationListModel *m_stationList = nullptr;
     FavoriteListModel *m_favoriteList = nullptr;

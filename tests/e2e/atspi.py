@@ -21,10 +21,14 @@ NAMED_ROLES = {
 
 
 def app():
+    """The app's window process: the player's process is on the bus too, with no window."""
     desktop = pyatspi.Registry.getDesktop(0)
-    for candidate in desktop:
-        if candidate is not None and candidate.name in ("tavuro-radio", "Tavuro Radio"):
+    found = [c for c in desktop if c is not None and c.name in ("tavuro-radio", "Tavuro Radio")]
+    for candidate in found:
+        if candidate.childCount > 0:
             return candidate
+    if found:
+        return found[0]
     names = [c.name for c in desktop if c is not None]
     sys.exit(f"the app is not on the accessibility bus (found: {names})")
 

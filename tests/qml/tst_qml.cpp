@@ -218,7 +218,7 @@ public Q_SLOTS:
         engine->addImportPath(QStringLiteral("qrc:/"));
         auto *images = new StationImageProvider(m_network.get());
         engine->addImageProvider(QStringLiteral("station"), images);
-        AppBridge::attach(engine, &m_scope->registry(), &m_scope->config(), images);
+        AppBridge::attach(engine, &m_scope->registry(), &m_scope->config(), images, nullptr);
         engine->rootContext()->setContextProperty(QStringLiteral("StreamTitles"), &m_titles);
         engine->rootContext()->setContextProperty(QStringLiteral("Browser"), &m_browser);
         engine->rootContext()->setContextProperty(QStringLiteral("KeyPresser"), &m_keys);

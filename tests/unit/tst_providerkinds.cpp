@@ -270,7 +270,7 @@ void ProviderKindsTest::everyObjectOfTheBridgeIsInTheRegistry()
     QTemporaryDir dir;
     ProviderScope scope(ApiConfig("http://127.0.0.1:9"), {.preferencesPath = dir.filePath("preferences.json"),
                                                            .makePlayer = [] { return std::make_unique<FakePlayer>(); }});
-    AppBridge bridge(&scope.registry(), scope.config(), nullptr);
+    AppBridge bridge(&scope.registry(), scope.config(), nullptr, AppBridge::localRequests(&scope.registry()));
     const QMetaObject *meta = bridge.metaObject();
     int objects = 0;
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

@@ -1,0 +1,62 @@
+#include "sharedobjects.h"
+
+#include "browsing/ownstationscontroller.h"
+#include "core/providerkinds.h"
+#include "core/remotehost.h"
+#include "core/saveproblems.h"
+#include "localstate/favoritesnotifier.h"
+#include "localstate/ownstations.h"
+#include "localstate/recentstations.h"
+#include "localstate/settingsnotifier.h"
+#include "localstate/songhistory.h"
+#include "localstate/stationlookup.h"
+#include "localstate/votesnotifier.h"
+#include "playback/playernotifier.h"
+#include "playback/sleeptimer.h"
+#include "playback/soundoutput.h"
+#include "recording/recorder.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace SharedObjects {
+
+const std::array<Shared, 12> &all()
+{
+    static const std::array<Shared, 12> objects{{
+        {"player", &PlayerNotifier::staticMetaObject},
+        {"soundOutput", &SoundOutput::staticMetaObject},
+        {"settings", &SettingsNotifier::staticMetaObject},
+        {"history", &SongHistory::staticMetaObject},
+        {"recentStations", &RecentStations::staticMetaObject},
+        {"sleepTimer", &SleepTimer::staticMetaObject},
+        {"recorder", &Recorder::staticMetaObject},
+        {"ownStations", &OwnStations::staticMetaObject},
+        {"ownStationsController", &OwnStationsController::staticMetaObject},
+        {"favorites", &FavoritesNotifier::staticMetaObject},
+        {"votes", &VotesNotifier::staticMetaObject},
+        {"saveProblems", &SaveProblems::staticMetaObject},
+    }};
+    return objects;
+}
+
+void share(RemoteHost &host, const ProviderRegistry &registry)
+{
+    for (const Shared &shared : all())
+        host.share(shared.name, registry.reachObject(shared.name), shared.meta);
+    auto *votes = registry.reach<VotesNotifier>("votes");
+    host.handle("vote", [votes](const QVariantList &arguments) -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await votes->voteForStation(arguments.value(0).toLongLong()));
+    });
+    auto *lookup = registry.reach<StationLookup>("stationLookup");
+    host.handle("stationById", [lookup](const QVariantList &arguments) -> QCoro::Task<QVariant> {
+        const StationLookup::Found found = co_await lookup->find(arguments.value(0).toLongLong());
+        co_return found.station ? QVariant::fromValue(*found.station) : QVariant();
+    });
+    QObject::connect(&host, &RemoteHost::eventReceived, &host, [](const QByteArray &event, const QVariantList &arguments) {
+        if (event == "copyText")
+            QGuiApplication::clipboard()->setText(arguments.value(0).toString());
+    });
+}
+
+} // namespace SharedObjects

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QMetaObject>
+
+#include <array>
+
+class ProviderRegistry;
+class RemoteHost;
+
+// The objects of the player's process that the window uses, each under its
+// registry name, as the class the window's mirror is made as. The player's
+// process shares them; the window's mirrors them.
+namespace SharedObjects {
+
+struct Shared
+{
+    const char *name;
+    const QMetaObject *meta;
+};
+
+const std::array<Shared, 12> &all();
+
+// Shares the scope's objects, and answers the window's requests: a vote, a
+// station by its id, and text for the clipboard (held by the process that
+// outlives the window).
+void share(RemoteHost &host, const ProviderRegistry &registry);
+
+} // namespace SharedObjects

@@ -1,0 +1,77 @@
+#include "windowprocess.h"
+#include "applog.h"
+
+#include "core/remotehost.h"
+#include "desktop/windowsservice.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+WindowProcess::WindowProcess(RemoteHost *host, WindowsService *windows, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_windows(windows)
+{
+    connect(host, &RemoteHost::connected, this, &WindowProcess::sendRules);
+    connect(host, &RemoteHost::disconnected, this, [this] { m_active = false; });
+    connect(host, &RemoteHost::eventReceived, this, &WindowProcess::onEvent);
+    connect(windows, &WindowsService::windowRulesChanged, this, &WindowProcess::sendRules);
+    windows->setWindowElsewhere([this] { show(); }, [this] { return m_active; });
+}
+
+WindowProcess::~WindowProcess()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        // The window ends with the player: its link goes, and it closes.
+        m_process->waitForFinished(2000);
+    }
+}
+
+bool WindowProcess::isRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+void WindowProcess::show()
+{
+    if (m_host->isConnected()) {
+        m_host->send("show");
+        return;
+    }
+    // A window starting shows itself once it is made.
+    if (!isRunning())
+        start();
+}
+
+void WindowProcess::start()
+{
+    delete m_process;
+    m_process = new QProcess(this);
+    // The window's lines go where the player's go.
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process->setProgram(QCoreApplication::applicationFilePath());
+    m_process->setArguments({QString::fromLatin1(WindowArgument), m_host->serverName()});
+    connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::CrashExit || code != 0)
+            qCWarning(lcApp).noquote() << QStringLiteral("[Main] The window's process ended with code %1").arg(code);
+        m_active = false;
+        Q_EMIT ended();
+    });
+    m_process->start();
+}
+
+void WindowProcess::sendRules()
+{
+    m_host->send("rules", {m_windows->preventClose(), m_windows->minimizesToTray(), m_windows->hasTray()});
+}
+
+void WindowProcess::onEvent(const QByteArray &event, const QVariantList &arguments)
+{
+    if (event == "active") {
+        m_active = arguments.value(0).toBool();
+    } else if (event == "quit") {
+        // Closed with no tray to go to: the app ends, as it would with one window.
+        m_windows->exitApp();
+    }
+}

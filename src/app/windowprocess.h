@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+
+class QProcess;
+class RemoteHost;
+class WindowsService;
+
+// The player's side of the window: the window lives in a process of its
+// own, started when it is to be shown and ending once it has been hidden in
+// the tray for a while, so that a radio playing in the tray holds nothing
+// of its screens. Started as this program with `--window` and the name of
+// the player's link.
+class WindowProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *WindowArgument = "--window";
+
+    WindowProcess(RemoteHost *host, WindowsService *windows, QObject *parent = nullptr);
+    ~WindowProcess() override;
+
+    // Shows the window, starting its process when none runs.
+    void show();
+    [[nodiscard]] bool isActive() const { return m_active; }
+    [[nodiscard]] bool isRunning() const;
+
+Q_SIGNALS:
+    // The window's process ended (closed in the tray for a while, or broken).
+    void ended();
+
+private:
+    void start();
+    void sendRules();
+    void onEvent(const QByteArray &event, const QVariantList &arguments);
+
+    RemoteHost *m_host;
+    WindowsService *m_windows;
+    QProcess *m_process = nullptr;
+    bool m_active = false;
+};
