@@ -266,6 +266,9 @@ int run(int argc, char *argv[])
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String(WindowProcess::WindowArgument))
         return runWindow(app, language, arguments.at(2));
 
+    // The player's process has no window of its own to quit with: a file
+    // dialog it shows closing is not the end of the app.
+    app.setQuitOnLastWindowClosed(false);
     // A second start hands its arguments to the first and ends here, before
     // any window, tray icon or provider: two copies would each write back
     // their own idea of the preferences.

@@ -21,10 +21,13 @@ WindowProcess::WindowProcess(RemoteHost *host, WindowsService *windows, QObject 
 
 WindowProcess::~WindowProcess()
 {
-    if (m_process) {
+    if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->disconnect(this);
-        // The window ends with the player: its link goes, and it closes.
-        m_process->waitForFinished(2000);
+        // The window ends with the player.
+        m_process->terminate();
+        if (!m_process->waitForFinished(2000))
+            m_process->kill();
+        m_process->waitForFinished(1000);
     }
 }
 

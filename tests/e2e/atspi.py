@@ -21,15 +21,21 @@ NAMED_ROLES = {
 
 
 def app():
-    """The app's window process: the player's process is on the bus too, with no window."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    found = [c for c in desktop if c is not None and c.name in ("tavuro-radio", "Tavuro Radio")]
-    for candidate in found:
-        if candidate.childCount > 0:
-            return candidate
-    if found:
-        return found[0]
-    names = [c.name for c in desktop if c is not None]
+    """The app's window process: the player's process is on the bus too, with
+    no window of its own but a file dialog now and then."""
+    import time
+    names = []
+    for _ in range(20):
+        desktop = pyatspi.Registry.getDesktop(0)
+        found = [c for c in desktop if c is not None and c.name in ("tavuro-radio", "Tavuro Radio")]
+        for candidate in found:
+            for i in range(candidate.childCount):
+                child = candidate.getChildAtIndex(i)
+                if child is not None and child.name == "Tavuro Radio":
+                    return candidate
+        names = [c.name for c in desktop if c is not None]
+        # A process just started (or busy) may not answer yet.
+        time.sleep(0.25)
     sys.exit(f"the app is not on the accessibility bus (found: {names})")
 
 
