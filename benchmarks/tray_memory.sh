@@ -7,9 +7,13 @@
 # is shared between them: PSS is then what each costs beside the X server,
 # the sound server and the bus, which are left out.
 #
-# The app is measured twice per round: soon after the window went (its
-# graphics released, its pages still kept) and once the pages too were let go
-# (TAVURO_HIDDEN_PAGES_MS, shortened here from its default of 30 s). Beside
+# The app is two processes while its window is shown: the player's, which
+# plays, keeps the tray and the files, and the window's, which it starts. The
+# app's figure is the PSS of both (pages shared between them counted once).
+# It is measured twice per round: soon after the window was closed to the
+# tray (the window's process hidden, still there) and once the window's
+# process has ended (TAVURO_HIDDEN_PAGES_MS, shortened here from its default
+# of 30 s). Beside
 # them, tray_floor: a tray icon and the app's own player with no window at
 # all, linked against the app's whole library; and player_floor: the same
 # player with a tray icon over D-Bus, built on Qt Core and Qt D-Bus alone, as
@@ -32,6 +36,12 @@ sandbox_dbus
 stream="$base/stream/1000.mp3"
 app=$(sandbox_app "$build/src/tavuro-radio")
 pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+# The PSS of a process and its children.
+tree_pss_kb() {
+  local total=0 each
+  for each in "$1" $(pgrep -P "$1" || true); do total=$((total + $(pss_kb "$each" 2>/dev/null || echo 0))); done
+  echo "$total"
+}
 waitfor() { for _ in $(seq "${3:-100}"); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
 stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null || true; }
 
@@ -53,10 +63,11 @@ for round in $(seq "$runs"); do
   echo "close $window" >&4
   sleep "$settle"
   heard_within || { echo "the app was not heard in the tray"; exit 1; }
-  kept+=("$(pss_kb "$pid")")
+  kept+=("$(tree_pss_kb "$pid")")
   waitfor "$work/app.log" 'its pages are let go' 300 || { echo "the pages were not let go"; exit 1; }
   sleep "$settle"
-  gone+=("$(pss_kb "$pid")")
+  [ -z "$(pgrep -P "$pid" || true)" ] || { echo "the window's process outlived its delay"; exit 1; }
+  gone+=("$(tree_pss_kb "$pid")")
   stop "$pid"
 
   "$build/benchmarks/tray_floor" "$stream" >"$work/floor.log" 2>&1 &

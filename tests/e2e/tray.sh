@@ -57,7 +57,10 @@ waitvisible no || fail "the close request did not hide the window"
 kill -0 "$first" || fail "the close request ended the app"
 heard_within || fail "the station stopped when the window was closed"
 waitfor "$work/app.log" 'its pages are let go' 100 || fail "the hidden window kept its pages"
-heard_within || fail "the station stopped when the pages went"
+# The window's process ends; the player's plays on in the tray.
+for _ in $(seq 50); do [ -z "$(pgrep -P "$first" || true)" ] && break; sleep 0.1; done
+[ -z "$(pgrep -P "$first" || true)" ] || fail "the window's process outlived its time in the tray"
+heard_within || fail "the station stopped when the window's process ended"
 
 "$app" --again >"$work/second.log" 2>&1 || fail "the second start did not end with 0"
 waitvisible yes || fail "a second start did not bring the window back"
@@ -72,6 +75,8 @@ done
 waitfor "$work/app.log" '\[AutoPlay\] Already done in this run' 100 || fail "the home screen made again did not ask about play on start"
 [ "$(grep -c '\[AutoPlay\] playOnStart' "$work/app.log")" = 1 ] || fail "the home screen made again played on start again"
 
+# A window of a new process.
+window=$(xdotool search --onlyvisible --name "^Tavuro Radio$" | head -1)
 echo "close $window" >&4
 waitvisible no || fail "the second close request did not hide the window"
 echo "activate" >&4

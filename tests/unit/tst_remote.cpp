@@ -1,7 +1,12 @@
 // The link between the player's process and the window's: the player's side
 // runs on a thread of its own here, as it would in its own process, so that
 // a call that waits for its answer can be answered.
+#include "app/providerscope.h"
 #include "app/remoterecords.h"
+#include "app/sharedobjects.h"
+#include "app/windowscope.h"
+#include "fakeplayer.h"
+#include "ui/appbridge.h"
 #include "core/remotehost.h"
 #include "core/remotelink.h"
 #include "localstate/recentstations.h"
@@ -87,6 +92,37 @@ public:
     {
         delete host;
         host = nullptr;
+    }
+};
+
+// The player's process as the app has it: the whole scope, shared.
+class ScopeSide : public QObject
+{
+    Q_OBJECT
+
+public:
+    QString preferences;
+    std::unique_ptr<ProviderScope> scope;
+    RemoteHost *host = nullptr;
+
+    Q_INVOKABLE void start()
+    {
+        scope = std::make_unique<ProviderScope>(ApiConfig(QStringLiteral("http://127.0.0.1:9")),
+            ScopeOptions{.preferencesPath = preferences, .makePlayer = [] {
+                auto player = std::make_unique<FakePlayer>();
+                player->script = [](int) { return StreamPlayerState{.playing = true, .phase = ProcessingPhase::ready}; };
+                player->reportOnPlay = true;
+                return player;
+            }});
+        host = new RemoteHost(this);
+        SharedObjects::share(*host, scope->registry());
+        QVERIFY(host->listen(QStringLiteral("tavuro-remote-scope-%1").arg(QCoreApplication::applicationPid())));
+    }
+    Q_INVOKABLE void stop()
+    {
+        delete host;
+        host = nullptr;
+        scope.reset();
     }
 };
 
@@ -211,6 +247,60 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(recent, "clear"));
         QTRY_COMPARE(recent->rowCount(), 0);
         QCOMPARE(recent->property("count").toInt(), 0);
+    }
+
+    // What the screens reach in the window's process comes from the player's
+    // scope: a click plays there, and the values the screens derive follow.
+    void theWindowsBridgeDrivesThePlayersScope()
+    {
+        QThread thread;
+        auto *player = new ScopeSide;
+        player->preferences = m_dir.filePath(QStringLiteral("scope/preferences.json"));
+        player->moveToThread(&thread);
+        thread.start();
+        const auto cleanup = qScopeGuard([&] {
+            QMetaObject::invokeMethod(player, [player] { player->stop(); delete player; }, Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
+        QMetaObject::invokeMethod(player, "start", Qt::BlockingQueuedConnection);
+
+        RemoteLink link;
+        QVERIFY(link.open(QStringLiteral("tavuro-remote-scope-%1").arg(QCoreApplication::applicationPid()),
+            std::chrono::seconds(5)));
+        WindowScope scope(ApiConfig(QStringLiteral("http://127.0.0.1:9")), &link);
+        AppBridge bridge(&scope.registry(), scope.config(), nullptr, *scope.requests());
+        // Every object the screens reach is there, mirrored or the window's own.
+        const QMetaObject *meta = bridge.metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.metaType().flags() & QMetaType::PointerToQObject)
+                QVERIFY2(property.read(&bridge).value<QObject *>(), property.name());
+        }
+
+        QVERIFY(!bridge.isPlaying()->value().toBool());
+        const RadioStation chosen = station(1004, QStringLiteral("Radio Night"));
+        QVERIFY(QMetaObject::invokeMethod(bridge.player(), "requestPlay", Q_ARG(RadioStation, chosen)));
+        QTRY_VERIFY2(bridge.isPlaying()->value().toBool(),
+            qPrintable(bridge.player()->property("state").value<PlayerState>().playbackStateText()));
+        QCOMPARE(bridge.currentStation()->value().value<RadioStation>().stationName, chosen.stationName);
+        QTRY_COMPARE(bridge.recentStations()->property("count").toInt(), 1);
+
+        DerivedValue *favorite = bridge.isFavorite(1004);
+        QVERIFY(!favorite->value().toBool());
+        QVERIFY(QMetaObject::invokeMethod(bridge.favorites(), "requestToggleFavorite", Q_ARG(qint64, 1004)));
+        QTRY_VERIFY(favorite->value().toBool());
+
+        // Once per run of the player, not once per window.
+        bool first = false;
+        bool again = true;
+        QVERIFY(QMetaObject::invokeMethod(bridge.settings(), "claimPlayOnStart", Q_RETURN_ARG(bool, first)));
+        QVERIFY(QMetaObject::invokeMethod(bridge.settings(), "claimPlayOnStart", Q_RETURN_ARG(bool, again)));
+        QVERIFY(first);
+        QVERIFY(!again);
+
+        QVERIFY(QMetaObject::invokeMethod(bridge.player(), "requestStop"));
+        QTRY_VERIFY(!bridge.isPlaying()->value().toBool());
     }
 
     void thePlayerGoingEndsTheLinkAndItsCalls()
