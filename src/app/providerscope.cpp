@@ -13,9 +13,6 @@
 
 namespace {
 
-using FilterCall = QCoro::Task<ApiResponse<QList<FilterItem>>> (ApiService::*)();
-
-// A filter list for the menus; empty when the server could not give one.
 QCoro::Task<QVariantList> filterItems(ApiService *api, FilterCall call)
 {
     const ApiResponse<QList<FilterItem>> response = co_await (api->*call)();
@@ -63,6 +60,11 @@ void showNowPlaying(WindowsService *windows, const PlayerState &state)
 }
 
 } // namespace
+
+std::unique_ptr<OneShotLoad> filterLoad(ApiService *api, FilterCall call)
+{
+    return std::make_unique<OneShotLoad>([api, call] { return filterItems(api, call); });
+}
 
 ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     : m_config(std::move(config))
@@ -242,14 +244,8 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         return keyedFrom<VotesNotifier>(
             votesProvider.read(), [](const VotesNotifier &votes, qint64 id) { return votes.state().hasVoted(id); });
     })
-    , countriesProvider([this] {
-        return std::make_unique<OneShotLoad>(
-            [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getCountries); });
-    })
-    , genresProvider([this] {
-        return std::make_unique<OneShotLoad>(
-            [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getGenres); });
-    })
+    , countriesProvider([this] { return filterLoad(apiServiceProvider.read(), &ApiService::getCountries); })
+    , genresProvider([this] { return filterLoad(apiServiceProvider.read(), &ApiService::getGenres); })
 {
     // One name per object, the name the screens know it by.
     m_registry.add("api", apiServiceProvider);

@@ -34,6 +34,11 @@ class MediaControlsService;
 class SongNotifications;
 class WindowsService;
 
+// A filter list for the menus (countries, genres), loaded once on first use;
+// empty when the server could not give one. The window's scope loads its own.
+using FilterCall = QCoro::Task<ApiResponse<QList<FilterItem>>> (ApiService::*)();
+std::unique_ptr<OneShotLoad> filterLoad(ApiService *api, FilterCall call);
+
 struct ScopeOptions
 {
     // The preferences file; the per-user default when empty.

@@ -122,31 +122,8 @@ protected:
     }
 
 private:
-    void hideToTray()
-    {
-        if (!m_tray) {
-            // No tray to come back from: the taskbar it is.
-            m_window->showMinimized();
-            return;
-        }
-        if (m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized))
-            m_shownGeometry = m_window->geometry();
-        m_window->hide();
-    }
-
-    void show()
-    {
-        const bool wasHidden = !m_window->isVisible();
-        if (m_window->windowStates() & Qt::WindowMinimized)
-            m_window->showNormal();
-        else
-            m_window->show();
-        // A window manager may place a window it maps again anew: put it back.
-        if (wasHidden && m_shownGeometry.isValid())
-            m_window->setGeometry(m_shownGeometry);
-        m_window->raise();
-        m_window->requestActivate();
-    }
+    void hideToTray() { WindowsService::hideToTray(m_window, m_shownGeometry, m_tray); }
+    void show() { WindowsService::showAgain(m_window, m_shownGeometry); }
 
     QQuickWindow *m_window;
     RemoteLink *m_link;

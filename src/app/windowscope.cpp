@@ -1,5 +1,6 @@
 #include "windowscope.h"
 
+#include "providerscope.h"
 #include "sharedobjects.h"
 
 #include "core/remotelink.h"
@@ -8,17 +9,6 @@
 #include "playback/playerstate.h"
 
 namespace {
-
-using FilterCall = QCoro::Task<ApiResponse<QList<FilterItem>>> (ApiService::*)();
-
-QCoro::Task<QVariantList> filterItems(ApiService *api, FilterCall call)
-{
-    const ApiResponse<QList<FilterItem>> response = co_await (api->*call)();
-    QVariantList items;
-    for (const FilterItem &item : response.data.value_or(QList<FilterItem>()))
-        items.append(QVariant::fromValue(item));
-    co_return items;
-}
 
 template<typename State>
 State stateOf(const QObject *notifier)
@@ -72,14 +62,8 @@ WindowScope::WindowScope(ApiConfig config, RemoteLink *link)
         return keyedFrom<VotesState>(
             m_registry.reachObject("votes"), [](const VotesState &state, qint64 id) { return state.hasVoted(id); });
     })
-    , countriesProvider([this] {
-        return std::make_unique<OneShotLoad>(
-            [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getCountries); });
-    })
-    , genresProvider([this] {
-        return std::make_unique<OneShotLoad>(
-            [api = apiServiceProvider.read()] { return filterItems(api, &ApiService::getGenres); });
-    })
+    , countriesProvider([this] { return filterLoad(apiServiceProvider.read(), &ApiService::getCountries); })
+    , genresProvider([this] { return filterLoad(apiServiceProvider.read(), &ApiService::getGenres); })
 {
     for (const SharedObjects::Shared &shared : SharedObjects::all()) {
         m_registry.add<QObject>(

@@ -236,12 +236,7 @@ void RemoteHost::sendRows(Shared &shared, quint8 change, int first, int last, in
 
 void RemoteHost::send(const QByteArray &event, const QVariantList &arguments)
 {
-    QByteArray message;
-    QDataStream out(&message, QIODevice::WriteOnly);
-    out.setVersion(RemoteWire::StreamVersion);
-    out << quint8(Kind::Event) << event;
-    RemoteValue::write(out, arguments);
-    broadcast(message);
+    broadcast(RemoteWire::event(event, arguments));
 }
 
 void RemoteHost::broadcast(const QByteArray &message)
@@ -277,9 +272,8 @@ void RemoteHost::handleMessage(QLocalSocket *socket, const QByteArray &message)
     in >> kind;
     if (kind == quint8(Kind::Event)) {
         QByteArray event;
-        in >> event;
-        const QVariantList arguments = RemoteValue::read(in).toList();
-        if (in.status() == QDataStream::Ok)
+        QVariantList arguments;
+        if (RemoteWire::readEvent(in, event, arguments))
             Q_EMIT eventReceived(event, arguments);
         return;
     }
@@ -293,14 +287,8 @@ void RemoteHost::handleMessage(QLocalSocket *socket, const QByteArray &message)
             return;
         QPointer<QLocalSocket> to(socket);
         QCoro::connect(handler.value()(arguments), this, [this, to, callId](const QVariant &value) {
-            if (!to)
-                return;
-            QByteArray reply;
-            QDataStream out(&reply, QIODevice::WriteOnly);
-            out.setVersion(RemoteWire::StreamVersion);
-            out << quint8(Kind::Reply) << callId;
-            RemoteValue::write(out, value);
-            sendTo(to, reply);
+            if (to)
+                sendTo(to, RemoteWire::reply(callId, value));
         });
         return;
     }
@@ -335,12 +323,6 @@ void RemoteHost::handleMessage(QLocalSocket *socket, const QByteArray &message)
     }
     QPointer<QLocalSocket> to(socket);
     QMetaObject::metacall(shared.object, QMetaObject::InvokeMetaMethod, absolute, argv.data());
-    if (callId == 0 || !to)
-        return;
-    QByteArray reply;
-    QDataStream out(&reply, QIODevice::WriteOnly);
-    out.setVersion(RemoteWire::StreamVersion);
-    out << quint8(Kind::Reply) << callId;
-    RemoteValue::write(out, result);
-    sendTo(to, reply);
+    if (callId != 0 && to)
+        sendTo(to, RemoteWire::reply(callId, result));
 }

@@ -270,15 +270,6 @@ QList<QVariantList> readRows(QDataStream &in, qsizetype columns)
     return rows;
 }
 
-QByteArray message(const std::function<void(QDataStream &)> &fill)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(RemoteWire::StreamVersion);
-    fill(out);
-    return bytes;
-}
-
 } // namespace
 
 RemoteLink::RemoteLink(QObject *parent)
@@ -350,7 +341,7 @@ void RemoteLink::call(Entry &entry, int method, const QMetaMethod &signature, vo
     for (int i = 0; i < signature.parameterCount(); ++i)
         values.append(RemoteValue::fromPointer(signature.parameterMetaType(i), arguments[i + 1]));
     const quint64 id = answered ? ++m_lastId : 0;
-    m_socket->write(RemoteWire::frame(message([&](QDataStream &out) {
+    m_socket->write(RemoteWire::frame(RemoteWire::message([&](QDataStream &out) {
         out << quint8(Kind::Call) << id << entry.name << qint32(method);
         RemoteValue::write(out, values);
     })));
@@ -385,7 +376,7 @@ QCoro::Task<QVariant> RemoteLink::request(const QByteArray &name, QVariantList a
         co_return QVariant();
     const quint64 id = ++m_lastId;
     m_awaited.insert(id);
-    m_socket->write(RemoteWire::frame(message([&](QDataStream &out) {
+    m_socket->write(RemoteWire::frame(RemoteWire::message([&](QDataStream &out) {
         out << quint8(Kind::Request) << id << name;
         RemoteValue::write(out, arguments);
     })));
@@ -402,10 +393,7 @@ void RemoteLink::send(const QByteArray &event, const QVariantList &arguments)
 {
     if (!isConnected())
         return;
-    m_socket->write(RemoteWire::frame(message([&](QDataStream &out) {
-        out << quint8(Kind::Event) << event;
-        RemoteValue::write(out, arguments);
-    })));
+    m_socket->write(RemoteWire::frame(RemoteWire::event(event, arguments)));
     m_socket->flush();
 }
 
@@ -544,9 +532,8 @@ void RemoteLink::apply(const QByteArray &bytes)
     }
     case Kind::Event: {
         QByteArray event;
-        in >> event;
-        const QVariantList arguments = RemoteValue::read(in).toList();
-        if (in.status() == QDataStream::Ok)
+        QVariantList arguments;
+        if (RemoteWire::readEvent(in, event, arguments))
             Q_EMIT eventReceived(event, arguments);
         return;
     }

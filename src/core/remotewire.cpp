@@ -1,5 +1,7 @@
 #include "remotewire.h"
 
+#include "remotevalue.h"
+
 #include <QAbstractListModel>
 #include <QtEndian>
 
@@ -11,6 +13,38 @@ QByteArray frame(const QByteArray &message)
     qToBigEndian<quint32>(quint32(message.size()), out.data());
     out += message;
     return out;
+}
+
+QByteArray message(const std::function<void(QDataStream &)> &fill)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    fill(out);
+    return bytes;
+}
+
+QByteArray reply(quint64 id, const QVariant &value)
+{
+    return message([&](QDataStream &out) {
+        out << quint8(Kind::Reply) << id;
+        RemoteValue::write(out, value);
+    });
+}
+
+QByteArray event(const QByteArray &name, const QVariantList &arguments)
+{
+    return message([&](QDataStream &out) {
+        out << quint8(Kind::Event) << name;
+        RemoteValue::write(out, arguments);
+    });
+}
+
+bool readEvent(QDataStream &in, QByteArray &name, QVariantList &arguments)
+{
+    in >> name;
+    arguments = RemoteValue::read(in).toList();
+    return in.status() == QDataStream::Ok;
 }
 
 bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages)

@@ -5,6 +5,9 @@
 #include <QIODevice>
 #include <QList>
 #include <QMetaObject>
+#include <QVariantList>
+
+#include <functional>
 
 // The frames the player's process and the window's exchange over their local
 // socket: a 32-bit length, then one message written with QDataStream.
@@ -31,6 +34,14 @@ constexpr quint32 FrameLimit = 64u * 1024u * 1024u;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
 
 QByteArray frame(const QByteArray &message);
+// A message written by `fill` in the link's stream version.
+QByteArray message(const std::function<void(QDataStream &)> &fill);
+// An answer to call `id`: `value`.
+QByteArray reply(quint64 id, const QVariant &value);
+// An event and its arguments, as either side sends it.
+QByteArray event(const QByteArray &name, const QVariantList &arguments);
+// The rest of an event message after its kind; false for a damaged one.
+bool readEvent(QDataStream &in, QByteArray &name, QVariantList &arguments);
 // The messages complete in `buffer`, taken out of it; false when a frame's
 // length is beyond the limit.
 bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages);

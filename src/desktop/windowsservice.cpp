@@ -237,32 +237,41 @@ QCoro::Task<> WindowsService::showWindow()
             m_showElsewhere();
         co_return;
     }
-    const bool wasHidden = !m_window->isVisible();
-    if (m_window->windowStates() & Qt::WindowMinimized)
-        m_window->showNormal();
-    else
-        m_window->show();
-    // A window manager may place a window it maps again anew: put it back.
-    if (wasHidden && m_shownGeometry.isValid())
-        m_window->setGeometry(m_shownGeometry);
-    m_window->raise();
-    m_window->requestActivate();
+    showAgain(m_window, m_shownGeometry);
     co_return;
+}
+
+void WindowsService::showAgain(QWindow *window, const QRect &shownGeometry)
+{
+    const bool wasHidden = !window->isVisible();
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->showNormal();
+    else
+        window->show();
+    // A window manager may place a window it maps again anew: put it back.
+    if (wasHidden && shownGeometry.isValid())
+        window->setGeometry(shownGeometry);
+    window->raise();
+    window->requestActivate();
 }
 
 QCoro::Task<> WindowsService::minimizeToTray()
 {
-    if (!m_window)
-        co_return;
-    if (!trayAvailable()) {
-        // No tray to come back from: the taskbar it is.
-        m_window->showMinimized();
-        co_return;
-    }
-    if (m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized))
-        m_shownGeometry = m_window->geometry();
-    m_window->hide();
+    if (m_window)
+        hideToTray(m_window, m_shownGeometry, trayAvailable());
     co_return;
+}
+
+void WindowsService::hideToTray(QWindow *window, QRect &shownGeometry, bool trayAvailable)
+{
+    if (!trayAvailable) {
+        // No tray to come back from: the taskbar it is.
+        window->showMinimized();
+        return;
+    }
+    if (window->isVisible() && !(window->windowStates() & Qt::WindowMinimized))
+        shownGeometry = window->geometry();
+    window->hide();
 }
 
 QCoro::Task<> WindowsService::setPreventClose(bool prevent)

@@ -49,6 +49,11 @@ public:
     QCoro::Task<> init();
     // The main window, once the screens have made it.
     void attachWindow(QWindow *window);
+    // Shows `window` again, raised and active, where it was shown last.
+    static void showAgain(QWindow *window, const QRect &shownGeometry);
+    // Hides `window` to the tray, keeping where it was in `shownGeometry`;
+    // minimises it to the taskbar where there is no tray to come back from.
+    static void hideToTray(QWindow *window, QRect &shownGeometry, bool trayAvailable);
     // A main window in a process of its own: what shows it (starting its
     // process when none runs), and whether it is the active window.
     void setWindowElsewhere(std::function<void()> show, std::function<bool()> isActive);
