@@ -25,7 +25,7 @@ def app():
     no window of its own but a file dialog now and then."""
     import time
     names = []
-    for _ in range(20):
+    for _ in range(60):
         desktop = pyatspi.Registry.getDesktop(0)
         found = [c for c in desktop if c is not None and c.name in ("tavuro-radio", "Tavuro Radio")]
         for candidate in found:
