@@ -171,7 +171,7 @@ QCoro::Task<QImage> stationPicture(QPointer<StationImageProvider> images, ApiCon
 namespace {
 
 // The screens: the window's own process, on the player's link.
-int runWindow(QApplication &app, const QString &language, const QString &linkName)
+int runWindow(QApplication &app, const QString &language, const QString &linkName, bool firstOfRun)
 {
     QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -206,6 +206,9 @@ int runWindow(QApplication &app, const QString &language, const QString &linkNam
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
+    // The splash is for the start of the app, not for each window after.
+    if (!firstOfRun)
+        engine.setInitialProperties({{QStringLiteral("splashWanted"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/Tavuro/qml/Main.qml")));
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
         new WindowSide(window, &link);
@@ -240,8 +243,9 @@ int run(int argc, char *argv[])
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png")));
 
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments.at(1) == QLatin1String(WindowProcess::WindowArgument))
-        return runWindow(app, language, arguments.at(2));
+    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String(WindowProcess::WindowArgument))
+        return runWindow(app, language, arguments.at(2),
+            !arguments.mid(3).contains(QLatin1String(WindowProcess::ShownBeforeArgument)));
 
     // The player's process has no window of its own to quit with: a file
     // dialog it shows closing is not the end of the app.

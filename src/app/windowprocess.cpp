@@ -54,7 +54,10 @@ void WindowProcess::start()
     // The window's lines go where the player's go.
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
     m_process->setProgram(QCoreApplication::applicationFilePath());
-    m_process->setArguments({QString::fromLatin1(WindowArgument), m_host->serverName()});
+    QStringList arguments{QString::fromLatin1(WindowArgument), m_host->serverName()};
+    if (m_starts++ > 0)
+        arguments.append(QString::fromLatin1(ShownBeforeArgument));
+    m_process->setArguments(arguments);
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         if (status == QProcess::CrashExit || code != 0)
             qCWarning(lcApp).noquote() << QStringLiteral("[Main] The window's process ended with code %1").arg(code);

@@ -10,13 +10,15 @@ class WindowsService;
 // own, started when it is to be shown and ending once it has been hidden in
 // the tray for a while, so that a radio playing in the tray holds nothing
 // of its screens. Started as this program with `--window` and the name of
-// the player's link.
+// the player's link, and `--shown-before` for every window after the first
+// of a run, which opens on its pages without the splash.
 class WindowProcess : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr const char *WindowArgument = "--window";
+    static constexpr const char *ShownBeforeArgument = "--shown-before";
 
     WindowProcess(RemoteHost *host, WindowsService *windows, QObject *parent = nullptr);
     ~WindowProcess() override;
@@ -38,5 +40,6 @@ private:
     RemoteHost *m_host;
     WindowsService *m_windows;
     QProcess *m_process = nullptr;
+    int m_starts = 0;
     bool m_active = false;
 };

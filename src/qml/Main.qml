@@ -38,41 +38,51 @@ ApplicationWindow {
         value: window.visible && window.visibility !== Window.Minimized && window.visibility !== Window.Hidden
     }
 
-    // Set when the splash gives way to the pages. What only the pages use,
-    // the player above all, is first asked for then, not before the first
-    // frame.
-    property bool pagesStarted: false
+    // Whether this window begins with the splash: the first of a run does;
+    // one shown again from the tray opens on the pages at once.
+    property bool splashWanted: true
 
-    // Whether the pages are made. A window left hidden in the tray lets
-    // them go, with the pictures and the objects only they use; shown again,
-    // it makes them afresh on the home screen.
-    property bool pagesWanted: true
+    // Set once the pages begin to be made: while the splash holds its logo,
+    // or at once without a splash. What only the pages use, the player
+    // above all, is first asked for then, not before the first frame.
+    property bool pagesStarted: !splashWanted
+    // Set when the splash is over; the pages show from then on.
+    property bool splashOver: !splashWanted
 
     // The splash gives way to the pages in the same place, without a
-    // transition. The pages are named by address so that none of their
-    // files is read before the splash is on screen.
+    // transition. The pages are made in the background behind it, hidden,
+    // so that they are there the moment it ends; they are named by address
+    // so that none of their files is read before the splash is on screen.
+    Loader {
+        id: splashLoader
+
+        objectName: "splash"
+        anchors.fill: parent
+        // Until the pages can take its place (on a slow machine, after
+        // its own end, fully faded).
+        active: !window.splashOver || content.status !== Loader.Ready
+        sourceComponent: SplashScreen {
+            duration: 1500
+            // The logo has grown in and holds still.
+            onProgressChanged: if (progress >= 0.3) window.pagesStarted = true
+            onFinished: window.splashOver = true
+        }
+    }
+
     Loader {
         id: content
 
-        active: window.pagesWanted
+        objectName: "pages"
         anchors.fill: parent
         LayoutMirroring.enabled: window.mirrored
         LayoutMirroring.childrenInherit: true
-        sourceComponent: splash
+        // Behind the splash, a little at a time between its frames;
+        // without one, in the first frame.
+        asynchronous: window.splashWanted
+        source: window.pagesStarted ? Qt.resolvedUrl("Workspace.qml") : ""
+        visible: window.splashOver && status === Loader.Ready
         // Keeps the pages in the keyboard's path from the start.
         focus: true
-    }
-
-    Component {
-        id: splash
-
-        SplashScreen {
-            duration: 1500
-            onFinished: {
-                window.pagesStarted = true
-                content.source = Qt.resolvedUrl("Workspace.qml")
-            }
-        }
     }
 
     Connections {

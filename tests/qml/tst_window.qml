@@ -79,6 +79,7 @@ TestCase {
         }
     }
 
+    Component { id: mainComponent; Main {} }
     Component { id: settingsComponent; SettingsScreen { width: 400; height: 500 } }
     Component { id: tabComponent; StationsTab { width: 400; height: 700 } }
     Component { id: tileComponent; StationTile {} }
@@ -543,5 +544,36 @@ TestCase {
             for (let y = at.y; y < at.y + vote.height; ++y)
                 best = Math.max(best, image.pixel(x, y).b)
         verify(best > 0.9, "the thumb's blue is " + best)
+    }
+
+    // The first window of a run shows the splash with its pages made hidden
+    // behind it, the home screen starting (first page, play on start) only
+    // once it shows; a window shown again from the tray has no splash.
+    function test_splashAndPages_data() {
+        return [
+            { tag: "first window", splashWanted: true },
+            { tag: "shown again", splashWanted: false },
+        ]
+    }
+
+    function test_splashAndPages(data) {
+        const main = createTemporaryObject(mainComponent, test, { splashWanted: data.splashWanted })
+        const splash = findChild(main.contentItem, "splash")
+        const pages = findChild(main.contentItem, "pages")
+        if (data.splashWanted) {
+            verify(splash.active && !pages.visible)
+            tryCompare(pages, "status", Loader.Ready, 5000)
+            const hidden = findChild(pages.item, "homeScreen")
+            verify(splash.active && !pages.visible, "the pages showed before the splash was over")
+            verify(!hidden.firstShown, "the home screen started while hidden")
+        } else {
+            compare(pages.status, Loader.Ready)
+            verify(!splash.active, "a window shown again showed the splash")
+        }
+        tryVerify(() => pages.visible && !splash.active, 5000)
+        const home = findChild(pages.item, "homeScreen")
+        tryVerify(() => home.firstShown)
+        // The keyboard starts on the pages, as it did on the splash.
+        tryVerify(() => pages.item.activeFocus, 2000, "the keyboard is not on the pages")
     }
 }

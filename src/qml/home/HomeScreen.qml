@@ -84,11 +84,16 @@ Page {
         }
     }
 
-    // Just after the first frame: the first page, auto-play, the hand-over.
+    // Just after the screen's first frame: the first page, auto-play, the
+    // hand-over. Made behind the splash, the screen waits to be shown (and,
+    // made a little at a time, to be placed in its stack at all: until then
+    // it has no parent to be hidden by).
+    property bool firstShown: false
     Timer {
         interval: 0
-        running: true
+        running: home.visible && home.parent !== null && !home.firstShown
         onTriggered: {
+            home.firstShown = true
             // Everything but the sound still works; say so once, at start.
             if (App.player.unavailable)
                 home.toastRequested(App.player.unavailable, 8000)
