@@ -7,9 +7,12 @@
 #      shown and idle, then hidden as in the tray, beside bare mpv with the
 #      app's own player options and Goodvibes (when installed) on the same
 #      stream;
-#   3. resident memory while playing with the whole catalogue loaded (every
-#      page, scrolled to the end), beside the minimal window plus mpv playing
-#      the same stream with the app's options;
+#   3. memory while playing with the whole catalogue loaded (every page,
+#      scrolled to the end), beside the minimal window plus mpv playing the
+#      same stream with the app's options: the app's two processes (the
+#      player's and the window's) beside those two, as PSS of each pair
+#      running alone with the X server and the sound server, and as the sum
+#      of their resident sets;
 #   4. a click on a row to the first audible sound, beside an mpv already
 #      running with the app's player options (bench_first_sound);
 #   5. launch with play-on-start to the first sound, beside a minimal
@@ -45,7 +48,6 @@ hide_window() { if [ "$desktop" = 1 ]; then echo "close $window" >&4; else xdoto
 show_window() { if [ "$desktop" = 1 ]; then echo "activate" >&4; else xdotool windowmap "$window"; fi; }
 minimal="$build/benchmarks/minimal_window"
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
 
 # Milliseconds from launch to the first frame the scene graph renders; the
@@ -102,6 +104,27 @@ if [[ $sections == *5* ]]; then
   rm -f "$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
 fi
 
+# Section 3's anchor, measured before the app starts so that it shares no
+# library with the app: a minimal Qt Quick window beside mpv playing the same
+# stream with the app's own player options, running together; the window as
+# Qt draws it by default, and drawn in software as the app draws itself where
+# there is no graphics device. Prints the PSS of both, then the sum of their
+# resident sets, in kB.
+anchor_memory() {
+  QT_QUICK_BACKEND=${1:-} "$minimal" >/dev/null 2>&1 &
+  local window_pid=$!
+  mpv_as_app "$stream" &
+  local mpv_pid=$!
+  pids+=("$window_pid" "$mpv_pid")
+  sleep 5
+  echo "$(($(pss_kb "$window_pid") + $(pss_kb "$mpv_pid"))) $(($(rss_kb "$window_pid") + $(rss_kb "$mpv_pid")))"
+  kill "$window_pid" "$mpv_pid"; wait "$window_pid" "$mpv_pid" 2>/dev/null || true
+}
+if [[ $sections == *3* ]]; then
+  read -r anchor_pss anchor_rss < <(anchor_memory)
+  read -r soft_pss soft_rss < <(anchor_memory software)
+fi
+
 # The app, playing the first station, for the other three. Hidden, it lets go
 # of its pages after 2 s rather than 30, so that the second's slice in the
 # tray measures the state it stays in.
@@ -119,21 +142,27 @@ echo "== 2. CPU while playing, ${duration}s each"
 # showing cost once is left out; it is not what hours in the tray cost.
 # Time on CPU during one slice, in ns.
 slice() { cpu_mark "$1" "$work/cpu.$1"; sleep "$2"; cpu_since "$1" "$work/cpu.$1"; }
-# The same for the app, also counting apart what its own threads took: all
-# but the player library's and the sound server client's ("mpv/...",
-# "threaded-ml"), which bare mpv has too. Adds the latter to $own.
+# The same for the app (its player's process and, while shown, its window's),
+# also counting apart what its own threads took: all but the player library's
+# and the sound server client's ("mpv/...", "threaded-ml"), which bare mpv has
+# too. Adds the latter to $own.
 own_threads() {
-  local t c
-  for t in /proc/"$1"/task/*; do
-    c=$(cat "$t/comm" 2>/dev/null) || continue
-    [[ $c == mpv/* || $c == threaded-ml ]] || echo "${t##*/}"
+  local p t c
+  for p in $(tree_pids "$1"); do
+    for t in /proc/"$p"/task/*; do
+      c=$(cat "$t/comm" 2>/dev/null) || continue
+      [[ $c == mpv/* || $c == threaded-ml ]] || echo "${t##*/}"
+    done
   done
 }
-# How often each thread of PID has gone to sleep so far, a line each.
+# How often each thread of PID and its children has gone to sleep so far, a
+# line each.
 wakes_mark() {
-  local t
-  for t in /proc/"$1"/task/*; do
-    echo "${t##*/} $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status" 2>/dev/null || echo 0)"
+  local p t
+  for p in $(tree_pids "$1"); do
+    for t in /proc/"$p"/task/*; do
+      echo "${t##*/} $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status" 2>/dev/null || echo 0)"
+    done
   done >"$2"
 }
 # Each wakeup of the app's own threads is work nobody asked for while
@@ -227,7 +256,7 @@ echo "not measured: the sound server's and the X server's share (both players fe
 fi
 
 if [[ $sections == *3* ]]; then
-echo "== 3. resident memory, playing, the whole catalogue loaded"
+echo "== 3. memory, playing, the whole catalogue loaded"
 # Scrolls until no new page has been asked for over the last 40 notches: the
 # list is at its end and holds every station the catalogue has.
 xdotool mousemove $((wx + 200)) $((wy + 350))
@@ -240,33 +269,17 @@ while [ "$still" -lt 40 ]; do
 done
 echo "pages loaded: $(grep -o 'stations?page=[0-9]*' "$work/app.log" | sort -u | wc -l)"
 sleep 2
-app_rss=$(rss_kb "$app_pid")
-# The anchor: a minimal Qt Quick window beside mpv playing the same stream
-# with the app's own player options, each measured while it runs; the window
-# as Qt draws it by default, and drawn in software as the app draws itself
-# where there is no graphics device.
-minimal_rss() {
-  QT_QUICK_BACKEND=${1:-} "$minimal" >/dev/null 2>&1 &
-  local pid=$!
-  pids+=($pid)
-  sleep 3
-  rss_kb "$pid"
-  kill "$pid"
-}
-min_rss=$(minimal_rss)
-soft_rss=$(minimal_rss software)
-mpv_as_app "$stream" &
-mpv_pid=$!
-pids+=($mpv_pid)
-sleep 5
-mpv_rss=$(rss_kb "$mpv_pid")
-kill "$mpv_pid"
-# Resident set: every page the process has in memory, shared ones counted in
-# full, as if each ran alone.
-echo "RSS: app $((app_rss / 1024)) MiB; minimal window $((min_rss / 1024)) MiB + mpv playing $((mpv_rss / 1024)) MiB" \
-  "= $(((min_rss + mpv_rss) / 1024)) MiB; ratio $(ratio "$app_rss" "$((min_rss + mpv_rss))") (goal <= 1.0)"
-echo "the same in software: minimal window $((soft_rss / 1024)) MiB + mpv $((mpv_rss / 1024)) MiB" \
-  "= $(((soft_rss + mpv_rss) / 1024)) MiB; ratio $(ratio "$app_rss" "$((soft_rss + mpv_rss))")"
+app_pss=$(tree_pss_kb "$app_pid") app_rss=$(tree_rss_kb "$app_pid")
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+# PSS: what each pair costs beside the X server and the sound server, pages
+# shared within the pair counted once; the goal's measure.
+echo "PSS: app (its player's and its window's processes) $(mib "$app_pss") MiB;" \
+  "minimal window + mpv playing, together $(mib "$anchor_pss") MiB; ratio $(ratio "$app_pss" "$anchor_pss") (goal <= 1.0)"
+echo "  the same with the minimal window in software: $(mib "$soft_pss") MiB; ratio $(ratio "$app_pss" "$soft_pss")"
+# Resident sets summed: every page each process has in memory, shared ones
+# counted in full in each, as if each ran alone.
+echo "RSS summed: app $(mib "$app_rss") MiB; minimal window + mpv $(mib "$anchor_rss") MiB, ratio" \
+  "$(ratio "$app_rss" "$anchor_rss"); in software $(mib "$soft_rss") MiB, ratio $(ratio "$app_rss" "$soft_rss")"
 echo "not measured: the sound server's and the X server's share of the work; where a window draws through OpenGL without a graphics device, most of its anonymous memory beyond the libraries is Mesa's rasteriser's (llvmpipe: compiled shaders, textures)"
 fi
 

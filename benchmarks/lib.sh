@@ -7,15 +7,38 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 drawn_as() { if grep -q 'Drawing the window in software' "$1"; then echo "in software"; else echo "as Qt chooses"; fi; }
 # A / B to two places.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# CPU time of process PID in nanoseconds, thread by thread: cpu_mark PID FILE
-# notes each thread's time now; cpu_since PID FILE prints the time taken since,
-# each live thread from its own mark (a new one from nothing), and leaves the
-# new reading in FILE.now. A thread that
-# ends meanwhile loses only its time since the mark; the sum of the live
-# threads alone would lose its whole life's.
+# The process PID and its children: the app's window runs in a process of its
+# own, started by the player's.
+tree_pids() { echo "$1" $(pgrep -P "$1" || true); }
+# Proportional set size of a process, and of a process with its children, in
+# kB: pages shared between them counted once.
+pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+tree_pss_kb() {
+  local total=0 each
+  for each in $(tree_pids "$1"); do total=$((total + $(pss_kb "$each" 2>/dev/null || echo 0))); done
+  echo "$total"
+}
+# Resident set of a process with its children, each counted in full, in kB.
+tree_rss_kb() {
+  local total=0 each
+  for each in $(tree_pids "$1"); do
+    total=$((total + $(awk '/VmRSS/ { print $2 }' "/proc/$each/status" 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
+# CPU time of process PID and its children in nanoseconds, thread by thread:
+# cpu_mark PID FILE notes each thread's time now; cpu_since PID FILE prints
+# the time taken since, each live thread from its own mark (a new one, of a
+# process started meanwhile too, from nothing), and leaves the new reading in
+# FILE.now. A thread that ends meanwhile loses only its time since the mark;
+# the sum of the live threads alone would lose its whole life's.
 cpu_mark() {
-  local t
-  for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)"; done >"$2"
+  local p t
+  for p in $(tree_pids "$1"); do
+    for t in /proc/"$p"/task/*; do
+      [ -e "$t" ] && echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)"
+    done
+  done >"$2"
 }
 cpu_since() {
   cpu_mark "$1" "$2.now"

@@ -33,7 +33,6 @@ source "$root/benchmarks/lib.sh"
 sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 app=$(sandbox_app "$build/src/tavuro-radio")
 pages=$(((n + 1 + 49) / 50)) # the server adds one station of its own
-pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 # Wheel notches over window $1, 25 at a time, until the command $2 holds or
 # $3 notches are given; sets `notches` to how many were.
 wheel() {
@@ -55,10 +54,10 @@ pid=$!; pids+=($pid)
 win=$(xdotool search --sync --onlyvisible --name "^Tavuro Radio$" | head -1)
 for _ in $(seq 150); do grep -q '<-- 200 OK .*stations?page=1&' "$work/app.log" && break; sleep 0.1; done
 sleep 2
-before_pss=$(pss_kb "$pid"); cpu_mark "$pid" "$work/cpu0"
+before_pss=$(tree_pss_kb "$pid"); cpu_mark "$pid" "$work/cpu0"
 last_page() { grep -q "<-- 200 OK .*stations?page=$pages&" "$work/app.log"; }
 wheel "$win" last_page 100000
-app_ns=$(cpu_since "$pid" "$work/cpu0"); after_pss=$(pss_kb "$pid")
+app_ns=$(cpu_since "$pid" "$work/cpu0"); after_pss=$(tree_pss_kb "$pid")
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 # The plain list as Qt draws it by default, then drawn in software as the app

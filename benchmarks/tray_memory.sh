@@ -35,13 +35,6 @@ sandbox_start "$build/tools/catalogue-server/tavuro-catalogue" with-display
 sandbox_dbus
 stream="$base/stream/1000.mp3"
 app=$(sandbox_app "$build/src/tavuro-radio")
-pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
-# The PSS of a process and its children.
-tree_pss_kb() {
-  local total=0 each
-  for each in "$1" $(pgrep -P "$1" || true); do total=$((total + $(pss_kb "$each" 2>/dev/null || echo 0))); done
-  echo "$total"
-}
 waitfor() { for _ in $(seq "${3:-100}"); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
 stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null || true; }
 

@@ -171,7 +171,7 @@ QCoro::Task<QImage> stationPicture(QPointer<StationImageProvider> images, ApiCon
 namespace {
 
 // The screens: the window's own process, on the player's link.
-int runWindow(QApplication &app, const QString &language, const QString &linkName, bool firstOfRun)
+int runWindow(QGuiApplication &app, const QString &language, const QString &linkName, bool firstOfRun)
 {
     QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -216,7 +216,7 @@ int runWindow(QApplication &app, const QString &language, const QString &linkNam
     }
     // Closed for good, the window waits for the player to end it.
     app.setQuitOnLastWindowClosed(false);
-    return QApplication::exec();
+    return QGuiApplication::exec();
 }
 
 } // namespace
@@ -226,8 +226,12 @@ namespace TavApp {
 int run(int argc, char *argv[])
 {
     qSetMessagePattern(QStringLiteral("%{message}"));
-    // Widgets only for the tray icon's menu.
-    QApplication app(argc, argv);
+    // Widgets only for the player's tray icon menu and file dialogs; the
+    // window's process has neither.
+    const bool windowSide = argc >= 3 && qstrcmp(argv[1], WindowProcess::WindowArgument) == 0;
+    const std::unique_ptr<QGuiApplication> application
+        = windowSide ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    QGuiApplication &app = *application;
     QGuiApplication::setApplicationName(QStringLiteral("Tavuro Radio"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tavuro"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavuro Radio"));
@@ -243,7 +247,7 @@ int run(int argc, char *argv[])
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/Tavuro/qml/assets/icons/app_icon.png")));
 
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String(WindowProcess::WindowArgument))
+    if (windowSide)
         return runWindow(app, language, arguments.at(2),
             !arguments.mid(3).contains(QLatin1String(WindowProcess::ShownBeforeArgument)));
 
