@@ -8,11 +8,11 @@
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
 #include "desktop/songnotifications.h"
+#include "desktop/traywindow.h"
 #include "desktop/windowsservice.h"
 #include "playback/mpvstreamplayer.h"
 #include "core/remotehost.h"
 #include "core/remotelink.h"
-#include "desktop/darkframe.h"
 #include "providerscope.h"
 #include "remoterecords.h"
 #include "sharedobjects.h"
@@ -66,10 +66,9 @@ public:
     WindowSide(QQuickWindow *window, RemoteLink *link)
         : QObject(window)
         , m_window(window)
-        , m_link(link)
+        // Closed for good: the whole app ends, the player first.
+        , m_tray(new TrayWindow(window, [link] { link->send("quit"); }))
     {
-        applyDarkFrame(window);
-        window->installEventFilter(this);
         m_ending.setSingleShot(true);
         m_ending.setInterval(pagesKeptWhileHidden());
         connect(&m_ending, &QTimer::timeout, this, [this] {
@@ -86,53 +85,21 @@ public:
             m_window->releaseResources();
             m_ending.start();
         });
-        connect(window, &QWindow::activeChanged, this, [this] { m_link->send("active", {m_window->isActive()}); });
+        connect(window, &QWindow::activeChanged, this, [this, link] { link->send("active", {m_window->isActive()}); });
         connect(link, &RemoteLink::eventReceived, this, [this](const QByteArray &event, const QVariantList &arguments) {
-            if (event == "show") {
-                show();
-            } else if (event == "rules") {
-                m_preventClose = arguments.value(0).toBool();
-                m_minimizeToTray = arguments.value(1).toBool();
-                m_tray = arguments.value(2).toBool();
-            }
+            if (event == "show")
+                m_tray->show();
+            else if (event == "rules")
+                m_tray->setRules({.preventClose = arguments.value(0).toBool(),
+                    .minimizeToTray = arguments.value(1).toBool(),
+                    .tray = arguments.value(2).toBool()});
         });
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_window)
-            return false;
-        if (event->type() == QEvent::Close) {
-            if (m_preventClose) {
-                event->ignore();
-                hideToTray();
-                return true;
-            }
-            // Closed for good: the whole app ends, the player first.
-            m_link->send("quit");
-            return false;
-        }
-        if (event->type() == QEvent::WindowStateChange && m_minimizeToTray && m_tray
-            && (m_window->windowStates() & Qt::WindowMinimized)) {
-            // After the state change has been dealt with, not inside it.
-            QTimer::singleShot(0, this, [this] { hideToTray(); });
-        }
-        return false;
-    }
-
 private:
-    void hideToTray() { WindowsService::hideToTray(m_window, m_shownGeometry, m_tray); }
-    void show() { WindowsService::showAgain(m_window, m_shownGeometry); }
-
     QQuickWindow *m_window;
-    RemoteLink *m_link;
+    TrayWindow *m_tray;
     QTimer m_ending;
-    QRect m_shownGeometry;
-    // Until the player says otherwise: hidden in the tray on close and minimise.
-    bool m_preventClose = true;
-    bool m_minimizeToTray = true;
-    bool m_tray = true;
 };
 
 std::unique_ptr<QNetworkAccessManager> imageNetwork()

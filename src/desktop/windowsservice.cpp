@@ -1,7 +1,6 @@
 #include "windowsservice.h"
 #include "desktoplog.h"
 
-#include "darkframe.h"
 #include "qttrayicon.h"
 
 #include "core/plainline.h"
@@ -9,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <QCoro/QCoroTimer>
 
@@ -31,11 +29,7 @@ WindowsService::WindowsService(Facilities facilities, QObject *parent)
 {
 }
 
-WindowsService::~WindowsService()
-{
-    if (m_window)
-        m_window->removeEventFilter(this);
-}
+WindowsService::~WindowsService() = default;
 
 WindowsService *WindowsService::instance()
 {
@@ -127,9 +121,7 @@ void WindowsService::showBalloon(const QString &title, const QString &text, cons
 
 bool WindowsService::isWindowActive() const
 {
-    if (!m_window && m_activeElsewhere)
-        return m_activeElsewhere();
-    return m_window && m_window->isVisible() && m_window->isActive();
+    return m_activeElsewhere && m_activeElsewhere();
 }
 
 void WindowsService::setWindowElsewhere(std::function<void()> show, std::function<bool()> isActive)
@@ -214,17 +206,6 @@ void WindowsService::setEntryText(const QString &key, const QString &text)
         fillTrayMenu();
 }
 
-void WindowsService::attachWindow(QWindow *window)
-{
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (window) {
-        window->installEventFilter(this);
-        applyDarkFrame(window);
-    }
-}
-
 bool WindowsService::trayAvailable() const
 {
     return m_facilities.tray && m_facilities.tray->isAvailable();
@@ -232,46 +213,9 @@ bool WindowsService::trayAvailable() const
 
 QCoro::Task<> WindowsService::showWindow()
 {
-    if (!m_window) {
-        if (m_showElsewhere)
-            m_showElsewhere();
-        co_return;
-    }
-    showAgain(m_window, m_shownGeometry);
+    if (m_showElsewhere)
+        m_showElsewhere();
     co_return;
-}
-
-void WindowsService::showAgain(QWindow *window, const QRect &shownGeometry)
-{
-    const bool wasHidden = !window->isVisible();
-    if (window->windowStates() & Qt::WindowMinimized)
-        window->showNormal();
-    else
-        window->show();
-    // A window manager may place a window it maps again anew: put it back.
-    if (wasHidden && shownGeometry.isValid())
-        window->setGeometry(shownGeometry);
-    window->raise();
-    window->requestActivate();
-}
-
-QCoro::Task<> WindowsService::minimizeToTray()
-{
-    if (m_window)
-        hideToTray(m_window, m_shownGeometry, trayAvailable());
-    co_return;
-}
-
-void WindowsService::hideToTray(QWindow *window, QRect &shownGeometry, bool trayAvailable)
-{
-    if (!trayAvailable) {
-        // No tray to come back from: the taskbar it is.
-        window->showMinimized();
-        return;
-    }
-    if (window->isVisible() && !(window->windowStates() & Qt::WindowMinimized))
-        shownGeometry = window->geometry();
-    window->hide();
 }
 
 QCoro::Task<> WindowsService::setPreventClose(bool prevent)
@@ -297,28 +241,6 @@ QCoro::Task<> WindowsService::setAutostart(bool enabled)
         m_facilities.launchAtLogin->enable(m_facilities.executable);
     else
         m_facilities.launchAtLogin->disable(m_facilities.executable);
-}
-
-bool WindowsService::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_window || !m_listening)
-        return false;
-    if (event->type() == QEvent::Close && m_preventClose) {
-        event->ignore();
-        onWindowClose();
-        return true;
-    }
-    if (event->type() == QEvent::WindowStateChange && m_minimizeToTray && trayAvailable()
-        && (m_window->windowStates() & Qt::WindowMinimized)) {
-        // After the state change has been dealt with, not inside it.
-        QTimer::singleShot(0, this, [this] { minimizeToTray(); });
-    }
-    return false;
-}
-
-void WindowsService::onWindowClose()
-{
-    minimizeToTray();
 }
 
 void WindowsService::onTrayMenuItemClick(const QString &key)

@@ -5,10 +5,7 @@
 #include "windowcontrols.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QRect>
 #include <QStringList>
-#include <QWindow>
 
 #include <QCoro/QCoroTask>
 
@@ -45,25 +42,17 @@ public:
     // The process's one service, with the real tray and launch at login.
     static WindowsService *instance();
 
-    // Tray and launch at login; the window comes with attachWindow. Never throws.
+    // Tray and launch at login. Never throws.
     QCoro::Task<> init();
-    // The main window, once the screens have made it.
-    void attachWindow(QWindow *window);
-    // Shows `window` again, raised and active, where it was shown last.
-    static void showAgain(QWindow *window, const QRect &shownGeometry);
-    // Hides `window` to the tray, keeping where it was in `shownGeometry`;
-    // minimises it to the taskbar where there is no tray to come back from.
-    static void hideToTray(QWindow *window, QRect &shownGeometry, bool trayAvailable);
-    // A main window in a process of its own: what shows it (starting its
-    // process when none runs), and whether it is the active window.
+    // The main window lives in a process of its own: what shows it (starting
+    // its process when none runs), and whether it is the active window.
     void setWindowElsewhere(std::function<void()> show, std::function<bool()> isActive);
-    // What such a window follows on close and on minimise.
+    // What the window follows on close and on minimise (a TrayWindow there).
     [[nodiscard]] bool minimizesToTray() const { return m_minimizeToTray; }
     [[nodiscard]] bool hasTray() const { return trayAvailable(); }
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
 
     QCoro::Task<> showWindow();
-    QCoro::Task<> minimizeToTray();
     QCoro::Task<> setPreventClose(bool prevent) override;
     QCoro::Task<> setMinimizeToTray(bool enabled) override;
     QCoro::Task<> setAutostart(bool enabled) override;
@@ -118,21 +107,15 @@ Q_SIGNALS:
     // Closing or minimising the window does something else now.
     void windowRulesChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void setUpTray();
     void onTrayAvailability();
     void fillTrayMenu();
-    void onWindowClose();
     [[nodiscard]] bool trayAvailable() const;
 
     Facilities m_facilities;
-    QPointer<QWindow> m_window;
     std::function<void()> m_showElsewhere;
     std::function<bool()> m_activeElsewhere;
-    QRect m_shownGeometry;
     bool m_initialized = false;
     bool m_listening = false;
     bool m_preventClose = false;

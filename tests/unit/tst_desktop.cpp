@@ -5,6 +5,7 @@
 #include "desktop/linux/xdgautostart.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
+#include "desktop/traywindow.h"
 #include "desktop/windowsservice.h"
 #include "fakeplayer.h"
 #include "logcapture.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
     void trayToolTipNamesWhatPlays();
     void exitPathRunsInOrderAndEndsWithZero();
     void balloonsOnlyFromTheShownIcon();
-    void activeWindowIsTheAttachedOneWithTheFocus();
+    void activeWindowIsTheMainOneWithTheFocus();
     void launchAtLoginFollowsTheSwitchOnceInitialised();
 
     void mediaDisplayRules_data();
@@ -196,12 +197,14 @@ private:
     FakeLaunchAtLogin m_launch;
     QList<int> m_exitCodes;
     std::unique_ptr<QWindow> m_window;
+    int m_closes = 0; // closes let through, which end the app
 };
 
 void DesktopTest::init()
 {
     m_exitCodes.clear();
     m_launch.calls.clear();
+    m_closes = 0;
     m_window = std::make_unique<QWindow>();
     m_window->setGeometry(100, 120, 400, 700);
     m_window->show();
@@ -227,7 +230,19 @@ std::unique_ptr<WindowsService> DesktopTest::makeService(bool trayAvailable)
     facilities.exit = [this](int code) { m_exitCodes << code; };
     facilities.exitDelay = 20ms;
     auto service = std::make_unique<WindowsService>(std::move(facilities));
-    service->attachWindow(m_window.get());
+    // The window as the window's process has it: following the service's
+    // rules, shown through it, and telling it whether it is active.
+    auto *window = new TrayWindow(m_window.get(), [this] { ++m_closes; });
+    WindowsService *rules = service.get();
+    const auto follow = [window, rules] {
+        window->setRules({.preventClose = rules->preventClose(),
+            .minimizeToTray = rules->minimizesToTray(),
+            .tray = rules->hasTray()});
+    };
+    follow();
+    QObject::connect(rules, &WindowsService::windowRulesChanged, window, follow);
+    service->setWindowElsewhere(
+        [window] { window->show(); }, [shown = m_window.get()] { return shown->isVisible() && shown->isActive(); });
     return service;
 }
 
@@ -548,6 +563,7 @@ void DesktopTest::closeHidesToTrayAndTrayBringsItBack()
     // Show while shown: it stays and takes the focus.
     m_tray->click("show");
     QVERIFY(m_window->isVisible());
+    QCOMPARE(m_closes, 0);
 }
 
 void DesktopTest::withoutTrayCloseAndMinimiseGoToTheTaskbar()
@@ -569,6 +585,7 @@ void DesktopTest::closeEndsWhenNotPrevented()
     QCoro::waitFor(service->init());
     QVERIFY(m_window->close());
     QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_closes, 1);
 }
 
 void DesktopTest::minimiseHidesToTrayWhenAsked()
@@ -697,9 +714,9 @@ void DesktopTest::balloonsOnlyFromTheShownIcon()
     QCOMPARE(m_tray->messages, QStringList{"Artist \u2013 Song | Jazz FM | 32x16"});
 }
 
-// What the song notices ask before they show: the window attached, shown
+// What the song notices ask before they show: the main window, shown
 // and holding the focus; not once another has it or it is hidden.
-void DesktopTest::activeWindowIsTheAttachedOneWithTheFocus()
+void DesktopTest::activeWindowIsTheMainOneWithTheFocus()
 {
     auto service = makeService();
     QCoro::waitFor(service->init());

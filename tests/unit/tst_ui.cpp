@@ -11,9 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickImageResponse>
-#include <QQuickItem>
 #include <QQuickWindow>
-#include <QSGNode>
 #include <QSignalSpy>
 
 #include <QBuffer>
@@ -62,21 +60,6 @@ QByteArray png(int width, int height)
     return bytes;
 }
 
-// An item whose scene node counts how many nodes of its kind are alive.
-int sceneNodesAlive = 0;
-struct CountedNode : QSGNode {
-    CountedNode() { ++sceneNodesAlive; }
-    ~CountedNode() override { --sceneNodesAlive; }
-};
-class CountedItem : public QQuickItem
-{
-public:
-    explicit CountedItem(QQuickItem *parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
-
-protected:
-    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override { return node ? node : new CountedNode; }
-};
-
 } // namespace
 
 class UiTest : public QObject
@@ -88,7 +71,6 @@ private Q_SLOTS:
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
     void shareTextIsTheInvitationWithTheStationsPage();
     void raisedControlsAreDrawnInSoftware();
-    void aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems();
     void memoryGoesBackOnceTheWindowStandsStill();
     void onlyTheStyleElevationEffectsAreReplaced_data();
     void onlyTheStyleElevationEffectsAreReplaced();
@@ -260,36 +242,6 @@ Window {
             knob += frame.pixelColor(x, y) == QColor(Qt::red);
     }
     QVERIFY2(knob > 50, qPrintable(QStringLiteral("%1 pixels of the knob drawn").arg(knob)));
-}
-
-// The software renderer keeps a hidden window's scene: the nodes of items
-// deleted while it is hidden (pages let go in the tray) stay until a frame is
-// drawn, and the hidden window draws none unless told.
-void UiTest::aHiddenWindowDrawnInSoftwareLetsGoOfDeletedItems()
-{
-    QQuickWindow window;
-    window.resize(100, 100);
-    auto *page = new CountedItem(window.contentItem());
-    page->setSize({50, 50});
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(sceneNodesAlive, 1);
-    QCOMPARE(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
-    QVERIFY2(!releaseDeletedItemsWhileHidden(&window), "a shown window draws by itself");
-
-    window.hide();
-    delete page;
-    QCoreApplication::processEvents();
-    QCOMPARE(sceneNodesAlive, 1); // kept, as the renderer does
-    QVERIFY(releaseDeletedItemsWhileHidden(&window));
-    QCOMPARE(sceneNodesAlive, 0);
-    QVERIFY(!window.isVisible());
-
-    // Shown again, the window draws what is left as before.
-    new CountedItem(window.contentItem());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(sceneNodesAlive, 1);
 }
 
 // Once after each burst of frames, never while the window stands still.
