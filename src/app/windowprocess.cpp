@@ -62,7 +62,6 @@ void WindowProcess::start()
         if (status == QProcess::CrashExit || code != 0)
             qCWarning(lcApp).noquote() << QStringLiteral("[Main] The window's process ended with code %1").arg(code);
         m_active = false;
-        Q_EMIT ended();
     });
     m_process->start();
 }

@@ -25,14 +25,9 @@ public:
 
     // Shows the window, starting its process when none runs.
     void show();
-    [[nodiscard]] bool isActive() const { return m_active; }
-    [[nodiscard]] bool isRunning() const;
-
-Q_SIGNALS:
-    // The window's process ended (closed in the tray for a while, or broken).
-    void ended();
 
 private:
+    [[nodiscard]] bool isRunning() const;
     void start();
     void sendRules();
     void onEvent(const QByteArray &event, const QVariantList &arguments);
