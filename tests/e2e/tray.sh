@@ -2,7 +2,7 @@
 # The tray, for real: under Xvfb with a stand-in tray host on a private D-Bus
 # session, the window manager's close request hides the window and the
 # station plays on; a second start brings the window back, its home screen
-# made afresh without playing on start again; so does a click
+# made afresh without the splash and without playing on start again; so does a click
 # on the tray icon; the icon's tooltip names the station; the tray's Exit ends
 # the process with 0. With "late" the tray host starts only after the app is
 # up and playing, as a panel that starts late at login or is restarted: the
@@ -38,6 +38,10 @@ TAVURO_HIDDEN_PAGES_MS=2000 "$app" >"$work/app.log" 2>&1 &
 first=$!
 pids+=($first)
 waitfor "$work/app.log" 'Playback started successfully' 150 || fail "the station did not play"
+# The window's process's arguments.
+window_arguments() { tr '\0' ' ' <"/proc/$(pgrep -P "$first" | head -1)/cmdline"; }
+# The first window of the run begins with the splash.
+[[ $(window_arguments) != *--shown-before* ]] || fail "the first window was told it was shown before"
 if [ "$when" = late ]; then
   grep -q 'No system tray yet' "$work/app.log" || fail "the app did not notice that there was no tray"
   start_host
@@ -64,6 +68,8 @@ heard_within || fail "the station stopped when the window's process ended"
 
 "$app" --again >"$work/second.log" 2>&1 || fail "the second start did not end with 0"
 waitvisible yes || fail "a second start did not bring the window back"
+# A window after the first of the run is told so, and opens without the splash.
+[[ $(window_arguments) == *"--window "*" --shown-before"* ]] || fail "the window shown again was not told that it is not the first"
 # The home screen is made again, and made without errors.
 for _ in $(seq 100); do
   [ "$(grep -c 'Navigation callbacks registered for MPRIS' "$work/app.log")" -ge 2 ] && break
