@@ -59,8 +59,8 @@ ApplicationWindow {
         objectName: "splash"
         anchors.fill: parent
         // Until the pages can take its place (on a slow machine, after
-        // its own end, fully faded).
-        active: !window.splashOver || content.status !== Loader.Ready
+        // its own end, fully faded); never for a window shown again.
+        active: window.splashWanted && (!window.splashOver || content.status !== Loader.Ready)
         sourceComponent: SplashScreen {
             duration: 1500
             // The logo has grown in and holds still.
