@@ -36,7 +36,8 @@ cpu_mark() {
   local p t
   for p in $(tree_pids "$1"); do
     for t in /proc/"$p"/task/*; do
-      [ -e "$t" ] && echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)"
+      [ -e "$t" ] || continue # the process ended meanwhile
+      echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null || echo 0)"
     done
   done >"$2"
 }

@@ -1,4 +1,5 @@
 #include "providerscope.h"
+#include "derivedstate.h"
 
 #include "desktop/keepawake.h"
 #include "desktop/mediacontrolsservice.h"
@@ -20,21 +21,6 @@ QCoro::Task<QVariantList> filterItems(ApiService *api, FilterCall call)
     for (const FilterItem &item : response.data.value_or(QList<FilterItem>()))
         items.append(QVariant::fromValue(item));
     co_return items;
-}
-
-template <typename Notifier, typename Compute>
-std::unique_ptr<DerivedValue> derivedFrom(Notifier *notifier, Compute compute)
-{
-    auto value = std::make_unique<DerivedValue>([notifier, compute] { return compute(notifier->state()); });
-    value->watch(notifier, &Notifier::stateChanged);
-    return value;
-}
-
-template <typename Notifier>
-std::unique_ptr<KeyedDerivedValue> keyedFrom(Notifier *notifier, std::function<bool(const Notifier &, qint64)> test)
-{
-    return std::make_unique<KeyedDerivedValue>([notifier, test](qint64 key) { return QVariant(test(*notifier, key)); },
-        [notifier](DerivedValue &entry) { entry.watch(notifier, &Notifier::stateChanged); });
 }
 
 // A file beside the preferences file, or the per-user default.
@@ -224,26 +210,11 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
         return std::make_unique<OwnStationsController>(ownStationsProvider.read(), makeProbe,
             [favorites] { return favorites->state().favoriteStations; });
     })
-    , isPlayingProvider([this] {
-        return derivedFrom(playerProvider.read(),
-            [](const PlayerState &state) { return QVariant(state.playbackState == PlaybackState::playing); });
-    })
-    , currentStationProvider([this] {
-        return derivedFrom(playerProvider.read(), [](const PlayerState &state) {
-            return state.currentStation ? QVariant::fromValue(*state.currentStation) : QVariant();
-        });
-    })
-    , volumeProvider([this] {
-        return derivedFrom(playerProvider.read(), [](const PlayerState &state) { return QVariant(state.volume); });
-    })
-    , isFavoriteProvider([this] {
-        return keyedFrom<FavoritesNotifier>(favoritesProvider.read(),
-            [](const FavoritesNotifier &favorites, qint64 id) { return favorites.isFavorite(id); });
-    })
-    , hasVotedProvider([this] {
-        return keyedFrom<VotesNotifier>(
-            votesProvider.read(), [](const VotesNotifier &votes, qint64 id) { return votes.state().hasVoted(id); });
-    })
+    , isPlayingProvider([this] { return DerivedState::isPlaying(playerProvider.read()); })
+    , currentStationProvider([this] { return DerivedState::currentStation(playerProvider.read()); })
+    , volumeProvider([this] { return DerivedState::volume(playerProvider.read()); })
+    , isFavoriteProvider([this] { return DerivedState::isFavorite(favoritesProvider.read()); })
+    , hasVotedProvider([this] { return DerivedState::hasVoted(votesProvider.read()); })
     , countriesProvider([this] { return filterLoad(apiServiceProvider.read(), &ApiService::getCountries); })
     , genresProvider([this] { return filterLoad(apiServiceProvider.read(), &ApiService::getGenres); })
 {

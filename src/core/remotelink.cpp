@@ -158,11 +158,14 @@ void applyRowChange(QList<QVariantList> &kept, quint8 change, int first, int las
     }
 }
 
-class MirrorObject : public QObject
+// A mirror on BASE (QObject, or a list model): its meta-object is the one
+// built for the real class, and every call on it goes over the link.
+template<typename Base>
+class Mirror : public Base
 {
 public:
-    MirrorObject(RemoteLink *link, RemoteLink::Entry *entry)
-        : QObject(link)
+    Mirror(RemoteLink *link, RemoteLink::Entry *entry)
+        : Base(link)
         , m_link(link)
         , m_entry(entry)
     {
@@ -170,30 +173,21 @@ public:
     const QMetaObject *metaObject() const override { return m_entry->meta->meta; }
     int qt_metacall(QMetaObject::Call call, int id, void **arguments) override
     {
-        id = QObject::qt_metacall(call, id, arguments);
+        id = Base::qt_metacall(call, id, arguments);
         return id < 0 ? id : mirrorCall(m_link, *m_entry, this, call, id, arguments);
     }
 
-private:
+protected:
     RemoteLink *m_link;
     RemoteLink::Entry *m_entry;
 };
 
-class MirrorModel : public QAbstractListModel
+using MirrorObject = Mirror<QObject>;
+
+class MirrorModel : public Mirror<QAbstractListModel>
 {
 public:
-    MirrorModel(RemoteLink *link, RemoteLink::Entry *entry)
-        : QAbstractListModel(link)
-        , m_link(link)
-        , m_entry(entry)
-    {
-    }
-    const QMetaObject *metaObject() const override { return m_entry->meta->meta; }
-    int qt_metacall(QMetaObject::Call call, int id, void **arguments) override
-    {
-        id = QAbstractListModel::qt_metacall(call, id, arguments);
-        return id < 0 ? id : mirrorCall(m_link, *m_entry, this, call, id, arguments);
-    }
+    using Mirror::Mirror;
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -249,10 +243,6 @@ public:
             break;
         }
     }
-
-private:
-    RemoteLink *m_link;
-    RemoteLink::Entry *m_entry;
 };
 
 QList<QVariantList> readRows(QDataStream &in, qsizetype columns)
