@@ -11,5 +11,5 @@ Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    FocusRing { radius: 8 }
+    FocusRing { cornerRadius: 8 }
 }

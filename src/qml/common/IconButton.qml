@@ -30,7 +30,8 @@ AbstractButton {
     Keys.onEnterPressed: clicked()
 
     background: Rectangle {
-        radius: width / 2
+        // Square while hidden, as the focus ring is: no picture of its corners.
+        radius: visible ? width / 2 : 0
         color: "white"
         opacity: control.pressed ? 0.12 : control.hovered ? 0.04 : 0
         visible: opacity > 0
@@ -42,6 +43,6 @@ AbstractButton {
     }
 
     FocusRing {
-        radius: width / 2
+        cornerRadius: width / 2
     }
 }

@@ -48,7 +48,7 @@ Rectangle {
         anchors.margins: 4
         width: 16
         height: 16
-        radius: 8
+        radius: visible ? 8 : 0
         color: Theme.primary
 
         Icon {

@@ -63,7 +63,7 @@ Slider {
         FocusRing {
             target: parent
             anchors.margins: -4
-            radius: width / 2
+            cornerRadius: width / 2
             shown: slider.visualFocus
         }
     }

@@ -33,14 +33,15 @@ AbstractButton {
     onClicked: voteRequested()
 
     background: Rectangle {
-        radius: 16
+        // Square while hidden, as the focus ring is: no picture of its corners.
+        radius: visible ? 16 : 0
         color: "white"
         opacity: vote.pressed ? 0.12 : vote.hovered && vote.enabled ? 0.04 : 0
         visible: opacity > 0
     }
 
     FocusRing {
-        radius: 18
+        cornerRadius: 18
     }
     contentItem: Item {}
 

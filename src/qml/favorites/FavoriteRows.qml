@@ -82,7 +82,7 @@ ListView {
                 flat: true
                 onClicked: App.favorites.requestRefresh()
 
-                FocusRing { radius: 8 }
+                FocusRing { cornerRadius: 8 }
             }
         }
     }

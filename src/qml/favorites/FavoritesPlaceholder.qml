@@ -51,7 +51,7 @@ Item {
             highlighted: true
             onClicked: App.favorites.requestRefresh()
 
-            FocusRing { radius: 8 }
+            FocusRing { cornerRadius: 8 }
         }
     }
 
@@ -91,7 +91,7 @@ Item {
             Material.foreground: Theme.primary
             onClicked: placeholder.addOwnRequested()
 
-            FocusRing { radius: 8 }
+            FocusRing { cornerRadius: 8 }
         }
     }
 }

@@ -37,7 +37,7 @@ ItemDelegate {
     FocusRing {
         target: row
         anchors.margins: 2
-        radius: 4
+        cornerRadius: 4
         shown: row.activeFocus && row.Window.activeFocusItem === row
     }
 

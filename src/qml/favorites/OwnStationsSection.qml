@@ -102,7 +102,7 @@ Column {
             Material.foreground: Theme.primary
             onClicked: section.addRequested()
 
-            FocusRing { radius: 8 }
+            FocusRing { cornerRadius: 8 }
         }
     }
 }

@@ -146,7 +146,7 @@ Page {
             FocusRing {
                 target: row
                 anchors.margins: 2
-                radius: 4
+                cornerRadius: 4
                 shown: row.activeFocus && row.Window.activeFocusItem === row
             }
 

@@ -67,7 +67,7 @@ Rectangle {
 
                 FocusRing {
                     target: indicator
-                    radius: 18
+                    cornerRadius: 18
                     shown: destination.visualFocus
                 }
 

@@ -37,7 +37,7 @@ AbstractButton {
             opacity: chip.pressed ? 0.12 : chip.hovered ? 0.04 : 0
         }
         FocusRing {
-            radius: 10
+            cornerRadius: 10
             shown: chip.visualFocus
         }
     }

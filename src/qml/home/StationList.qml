@@ -71,7 +71,7 @@ Item {
                 color: retry.pressed ? Qt.darker(Theme.primary, 1.2) : Theme.primary
 
                 FocusRing {
-                    radius: 22
+                    cornerRadius: 22
                     shown: retry.visualFocus
                 }
             }

@@ -101,7 +101,7 @@ ItemDelegate {
     FocusRing {
         target: tile
         anchors.margins: 2
-        radius: 4
+        cornerRadius: 4
         shown: tile.activeFocus && tile.Window.activeFocusItem === tile
     }
 
@@ -228,7 +228,7 @@ ItemDelegate {
                 ToolTip.text: qsTr("Move")
                 ToolTip.delay: Theme.toolTipDelay
                 Keys.onLeftPressed: tile.focusButton(2, -1)
-                FocusRing { radius: 4 }
+                FocusRing { cornerRadius: 4 }
                 Icon {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

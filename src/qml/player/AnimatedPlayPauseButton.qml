@@ -28,7 +28,7 @@ Item {
     Keys.onEnterPressed: if (!loading) toggled()
 
     FocusRing {
-        radius: width / 2
+        cornerRadius: width / 2
     }
 
     Component.onCompleted: morphAnimation.enabled = true

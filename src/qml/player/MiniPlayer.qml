@@ -60,7 +60,7 @@ Item {
 
         FocusRing {
             anchors.margins: 2
-            radius: 6
+            cornerRadius: 6
         }
 
         ArtworkPicture {

@@ -70,7 +70,7 @@ Row {
             }
         }
 
-        FocusRing { radius: 38 }
+        FocusRing { cornerRadius: 38 }
     }
 
     IconButton {

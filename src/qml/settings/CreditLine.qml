@@ -45,7 +45,7 @@ Rectangle {
     FocusRing {
         target: line
         anchors.margins: -4
-        radius: 4
+        cornerRadius: 4
         shown: link.visualFocus
     }
 }

@@ -102,6 +102,6 @@ ItemDelegate {
 
     FocusRing {
         anchors.margins: 2
-        radius: 4
+        cornerRadius: 4
     }
 }

@@ -85,7 +85,7 @@ ItemDelegate {
 
     FocusRing {
         anchors.margins: 2
-        radius: 4
+        cornerRadius: 4
         shown: toggle.visualFocus
     }
 }
