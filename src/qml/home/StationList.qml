@@ -110,7 +110,11 @@ Item {
         clip: true
         model: list.model
         boundsBehavior: Flickable.DragOverBounds
-        cacheBuffer: 400
+        // Rows are made as they come into view, none ahead: each made row
+        // holds some hundred kilobytes (its controls, bindings, texts and
+        // what the renderer keeps for them), and a buffer of rows above and
+        // below the view would double what the list holds.
+        cacheBuffer: 0
         reuseItems: true
         // One stop of the Tab chain; the arrows move along the rows.
         activeFocusOnTab: true
