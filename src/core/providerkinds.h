@@ -183,13 +183,6 @@ public:
 
     explicit DerivedValue(Compute compute, QObject *parent = nullptr);
 
-    // Recomputes whenever `source` emits `signal`.
-    template<typename Sender, typename Signal>
-    void watch(Sender *source, Signal signal)
-    {
-        connect(source, signal, this, &DerivedValue::recompute);
-    }
-
     [[nodiscard]] QVariant value() const { return m_value; }
 
 public Q_SLOTS:

@@ -110,7 +110,7 @@ void ProviderKindsTest::derivedValueNotifiesOnlyOnChange()
 {
     FakeController player;
     DerivedValue isPlaying([&player] { return QVariant(player.state().playback == "playing"); });
-    isPlaying.watch(&player, &Notifier::stateChanged);
+    QObject::connect(&player, &Notifier::stateChanged, &isPlaying, &DerivedValue::recompute);
     QSignalSpy spy(&isPlaying, &DerivedValue::valueChanged);
 
     player.report("loading");
@@ -130,7 +130,9 @@ void ProviderKindsTest::keyedEntriesAreMadeOnceAndKept()
     FakeController favourites; // playback holds a comma-separated id list here
     KeyedDerivedValue isFavorite(
             [&favourites](qint64 id) { return QVariant(favourites.state().playback.split(',').contains(QString::number(id))); },
-            [&favourites](DerivedValue &entry) { entry.watch(&favourites, &Notifier::stateChanged); });
+            [&favourites](DerivedValue &entry) {
+                QObject::connect(&favourites, &Notifier::stateChanged, &entry, &DerivedValue::recompute);
+            });
 
     DerivedValue *five = isFavorite.entry(5);
     QCOMPARE(isFavorite.entry(5), five);
@@ -151,7 +153,9 @@ void ProviderKindsTest::keyedEntriesNobodyHoldsInQmlAreLetGo()
     FakeController favourites;
     KeyedDerivedValue isFavorite(
             [&favourites](qint64 id) { return QVariant(favourites.state().playback == QString::number(id)); },
-            [&favourites](DerivedValue &entry) { entry.watch(&favourites, &Notifier::stateChanged); });
+            [&favourites](DerivedValue &entry) {
+                QObject::connect(&favourites, &Notifier::stateChanged, &entry, &DerivedValue::recompute);
+            });
     QQmlEngine engine;
     EntryAsker asker(&isFavorite);
     QQmlEngine::setObjectOwnership(&asker, QQmlEngine::CppOwnership);
