@@ -13,22 +13,24 @@
 // first round). The player screen is made in the background when the first
 // station plays and then kept, so its opening here is the app's opening.
 #include "app/providerscope.h"
+#include "desktop/graphicscheck.h"
 #include "catalogueserver.h"
 #include "localstate/ownstations.h"
 #include "samplecatalogue.h"
 #include "playback/streamplayer.h"
 #include "ui/appbridge.h"
+#include "ui/flatelevation.h"
 #include "ui/stationimageprovider.h"
+#include "ui/windowlook.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QEventLoop>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -143,6 +145,16 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+QString rendererName(QQuickWindow *window)
+{
+    switch (window->rendererInterface()->graphicsApi()) {
+    case QSGRendererInterface::Software: return QStringLiteral("the software renderer");
+    case QSGRendererInterface::OpenGL: return QStringLiteral("OpenGL");
+    case QSGRendererInterface::Vulkan: return QStringLiteral("Vulkan");
+    default: return QStringLiteral("the default graphics API");
+    }
+}
+
 void waitFrame(QQuickWindow *window)
 {
     QEventLoop loop;
@@ -158,8 +170,11 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
+    // Drawn as the app draws its window on this machine: its look, and its
+    // choice of renderer (here, without a graphics device, in software).
+    useWindowLook();
+    GraphicsCheck graphics;
+    const QString software = graphics.choose();
     QCoro::Qml::registerTypes();
 
     QTemporaryDir dir;
@@ -187,6 +202,7 @@ int main(int argc, char *argv[])
             QStringLiteral("http://127.0.0.1:9/own/%1.mp3").arg(i));
 
     QQmlApplicationEngine engine;
+    FlatElevation::installWhereNeeded(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     auto *images = new StationImageProvider(&network);
     engine.addImageProvider(QStringLiteral("station"), images);
@@ -251,7 +267,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::printf("open to first frame, median of %d alternating rounds\n", rounds);
+    std::printf("open to first frame, median of %d alternating rounds, drawn %s\n", rounds,
+        software.isEmpty() ? qPrintable(QStringLiteral("through %1").arg(rendererName(window)))
+                           : qPrintable(QStringLiteral("in software: %1").arg(software)));
     const double anchor = median(times["empty"]);
     std::printf(" in a 400 x 700 window:\n  empty page (the anchor): %.2f ms\n", anchor);
     for (const char *kind : {"player", "search"}) {

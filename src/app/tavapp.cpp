@@ -21,19 +21,18 @@
 #include "windowscope.h"
 #include "ui/appbridge.h"
 #include "ui/flatelevation.h"
+#include "ui/windowlook.h"
 #include "ui/windowmemory.h"
 #include "ui/stationimageprovider.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickImageResponse>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -140,12 +139,7 @@ namespace {
 // The screens: the window's own process, on the player's link.
 int runWindow(QGuiApplication &app, const QString &language, const QString &linkName, bool firstOfRun)
 {
-    QFontDatabase::addApplicationFont(QStringLiteral(":/Tavuro/fonts/MaterialIcons-Regular.ttf"));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    // Text drawn from the system's own glyphs, as desktop programs do: sharp
-    // at the small sizes the rows use, and cheaper to draw in every frame of
-    // a scroll than signed-distance-field text.
-    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    useWindowLook();
     // Whether the window can be drawn the system's default way; checked
     // while the rest starts up, answered before the window is made.
     GraphicsCheck graphics;
