@@ -60,6 +60,12 @@ const char *const LockedDownOptions[][2] = {
     {"demuxer-lavf-o", "indexmem=65536"},
     {"cache-pause-initial", "no"},
     {"audio-display", "no"},
+    // Sound leaves the player as 16-bit samples, CD quality, more than any
+    // compressed stream's sound holds, and what a sound server mixes in most
+    // often: half the bytes of mpv's own 32-bit floating point to convert,
+    // copy and hand over, every second a station plays. Where the output
+    // takes only floating point (Windows' shared mode), it gets that.
+    {"audio-format", "s16"},
     {"pulse-buffer", "300"},
     {"user-agent", "TavuroRadio/1.0"},
     // The name the sound server's mixer shows for our stream.
