@@ -215,8 +215,7 @@ int main(int argc, char *argv[])
             QStringLiteral("--ytdl=no"), QStringLiteral("--audio-display=no"), QStringLiteral("--cache=yes"),
             QStringLiteral("--demuxer-max-bytes=8MiB"), QStringLiteral("--demuxer-max-back-bytes=1MiB"),
             QStringLiteral("--demuxer-readahead-secs=2"), QStringLiteral("--cache-pause-initial=no"),
-            QStringLiteral("--audio-format=s16"), QStringLiteral("--pulse-buffer=300"),
-            QStringLiteral("--input-ipc-server=") + ipcPath});
+            QStringLiteral("--pulse-buffer=300"), QStringLiteral("--input-ipc-server=") + ipcPath});
     QLocalSocket ipc;
     for (int i = 0; i < 100 && ipc.state() != QLocalSocket::ConnectedState; ++i) {
         ipc.connectToServer(ipcPath);

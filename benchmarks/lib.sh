@@ -51,7 +51,7 @@ cpu_since() {
 # own process, to measure and to stop.
 mpv_as_app() {
   exec mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
-    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --audio-format=s16 --pulse-buffer=300 --cache=yes \
+    --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
     --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-readahead-secs=2 "$@"
 }
 # Whether the sandbox's sink is heard within a second.

@@ -60,12 +60,13 @@ const char *const LockedDownOptions[][2] = {
     {"demuxer-lavf-o", "indexmem=65536"},
     {"cache-pause-initial", "no"},
     {"audio-display", "no"},
-    // Sound leaves the player as 16-bit samples, CD quality, more than any
-    // compressed stream's sound holds, and what a sound server mixes in most
-    // often: half the bytes of mpv's own 32-bit floating point to convert,
-    // copy and hand over, every second a station plays. Where the output
-    // takes only floating point (Windows' shared mode), it gets that.
-    {"audio-format", "s16"},
+    // The sound stays in mpv's own floating point. Handed over as 16-bit
+    // samples, the format of the sound server's sink ("audio-format=s16"),
+    // it cost about 5 % less processor time, but PulseAudio 16 then aborted
+    // in two runs in eleven of the station-change benchmark, which meters
+    // the sink in the player's own process (an assertion in the sink's
+    // thread on the memory blocks it takes from its clients). It does the
+    // same with floating point into a floating-point sink.
     {"pulse-buffer", "300"},
     {"user-agent", "TavuroRadio/1.0"},
     // The name the sound server's mixer shows for our stream.
