@@ -45,7 +45,10 @@ const char *const LockedDownOptions[][2] = {
     {"network-timeout", "12"},
     {"cache", "yes"},
     {"demuxer-max-bytes", "8MiB"},
-    {"demuxer-max-back-bytes", "1MiB"},
+    // No sound already played is kept: it serves only seeks back, which a
+    // radio never makes. Kept, it grew by every packet played up to its
+    // limit, then churned the heap for the rest of the stream.
+    {"demuxer-max-back-bytes", "0"},
     // Otherwise the audio already played may also fill whatever the forward
     // buffer leaves unused, which on a live stream is nearly all of it: about
     // 10 MB more memory within five minutes, kept for seeks back that a
@@ -71,6 +74,10 @@ const char *const LockedDownOptions[][2] = {
     {"user-agent", "TavuroRadio/1.0"},
     // The name the sound server's mixer shows for our stream.
     {"audio-client-name", "Tavuro Radio"},
+    // And the stream's own name there. mpv's default is a template of its
+    // properties ending in " - mpv", expanded again on every turn of its
+    // playback loop while a stream plays; plain text costs nothing.
+    {"title", "Tavuro Radio"},
 };
 
 // The options of parts a libmpv can be built without: its script support (no

@@ -63,8 +63,12 @@ sleep 0.8
 mpris play
 sleep 1.5
 heard_within || fail "play after stop did not bring the sound back"
-# The sound server's mixer names the stream after the app, not the player library.
-grep -qF 'application.name = "Tavuro Radio"' <<<"$(pactl list sink-inputs)" || fail "the stream is not named Tavuro Radio"
+# The sound server's mixer names the stream after the app, not the player library,
+# both the program and its stream.
+inputs=$(pactl list sink-inputs)
+grep -qF 'application.name = "Tavuro Radio"' <<<"$inputs" || fail "the stream is not named Tavuro Radio"
+grep -qF 'media.name = "Tavuro Radio"' <<<"$inputs" ||
+  fail "the stream's own name is not Tavuro Radio: $(grep -F 'media.name' <<<"$inputs")"
 # A now-playing record reached the controls as a change of their properties.
 grep -q 'xesam:title' "$work/signals.log" || fail "no PropertiesChanged with metadata was seen"
 echo "PropertiesChanged signals seen: $(grep -c 'member=PropertiesChanged' "$work/signals.log")"
