@@ -213,7 +213,7 @@ int main(int argc, char *argv[])
             QStringLiteral("--osc=no"), QStringLiteral("--load-stats-overlay=no"),
             QStringLiteral("--load-osd-console=no"), QStringLiteral("--load-auto-profiles=no"),
             QStringLiteral("--ytdl=no"), QStringLiteral("--audio-display=no"), QStringLiteral("--cache=yes"),
-            QStringLiteral("--demuxer-max-bytes=8MiB"), QStringLiteral("--demuxer-max-back-bytes=0"),
+            QStringLiteral("--demuxer-max-bytes=8MiB"), QStringLiteral("--demuxer-max-back-bytes=1MiB"),
             QStringLiteral("--demuxer-donate-buffer=no"), QStringLiteral("--title=Tavuro Radio"),
             QStringLiteral("--demuxer-readahead-secs=2"), QStringLiteral("--cache-pause-initial=no"),
             QStringLiteral("--pulse-buffer=300"), QStringLiteral("--input-ipc-server=") + ipcPath});

@@ -52,7 +52,7 @@ cpu_since() {
 mpv_as_app() {
   exec mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
     --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
-    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=0 --demuxer-donate-buffer=no --demuxer-readahead-secs=2 \
+    --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-donate-buffer=no --demuxer-readahead-secs=2 \
     --demuxer-lavf-o=indexmem=65536 --cache-pause-initial=no --title="Tavuro Radio" "$@"
 }
 # Whether the sandbox's sink is heard within a second.

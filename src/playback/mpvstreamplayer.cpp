@@ -45,10 +45,10 @@ const char *const LockedDownOptions[][2] = {
     {"network-timeout", "12"},
     {"cache", "yes"},
     {"demuxer-max-bytes", "8MiB"},
-    // No sound already played is kept: it serves only seeks back, which a
-    // radio never makes. Kept, it grew by every packet played up to its
-    // limit, then churned the heap for the rest of the stream.
-    {"demuxer-max-back-bytes", "0"},
+    // Not 0, though a radio never seeks back: mpv applies a stream's title
+    // changes as playback reaches them, from the packets kept behind the
+    // decoder, and without any kept it loses every title.
+    {"demuxer-max-back-bytes", "1MiB"},
     // Otherwise the audio already played may also fill whatever the forward
     // buffer leaves unused, which on a live stream is nearly all of it: about
     // 10 MB more memory within five minutes, kept for seeks back that a
