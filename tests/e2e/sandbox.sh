@@ -14,6 +14,15 @@ sandbox_cleanup() {
 }
 trap sandbox_cleanup EXIT
 
+# For a failure's report: whether the sandbox's sound server still answers,
+# and the end of its log where it does not (a test that hears nothing may have
+# lost the server, not the app's sound).
+sound_server_state() {
+  pactl info >/dev/null 2>&1 && return 0
+  echo "--- the sound server no longer answers; its log (tail)"
+  tail -n 5 "$work/pulse.log" 2>/dev/null || true
+}
+
 sandbox_start() {
   local catalogue=$1 display=${2:-}
   export XDG_RUNTIME_DIR=$work/runtime HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache \

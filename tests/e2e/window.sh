@@ -4,7 +4,11 @@
 # sandbox_launch, which sets $wx and $wy.
 
 # Fails the test, with the end of the app's log.
-fail() { echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true; exit 1; }
+fail() {
+  echo "FAIL: $*"; echo "--- app log (tail)"; grep -v '^\[API\]  ' "$work/app.log" | tail -n 25 || true
+  sound_server_state
+  exit 1
+}
 
 # The accessibility bus, and the app told to show itself on it.
 sandbox_atspi() {
