@@ -10,6 +10,12 @@ mpv_stamp() {
   echo "mpv-$(cat "$mpv_patch_dir"/*.patch | sha256sum | cut -c1-12)"
 }
 
+# component_stamp COMPONENT : the stamp name of any component of a build
+# script; libmpv's is mpv_stamp, the others' their own name.
+component_stamp() {
+  if [ "$1" = mpv ]; then mpv_stamp; else echo "$1"; fi
+}
+
 # mpv_patched_source SOURCE FOLDER : makes FOLDER afresh, a copy of SOURCE
 # with the patches applied, and prints it.
 mpv_patched_source() {

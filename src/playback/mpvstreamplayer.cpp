@@ -66,8 +66,8 @@ const char *const LockedDownOptions[][2] = {
     // The sound stays in mpv's own floating point. Handed over as 16-bit
     // samples, the format of the sound server's sink ("audio-format=s16"),
     // it cost about 5 % less processor time, but PulseAudio 16 then aborted
-    // in two runs in eleven of the station-change benchmark, which meters
-    // the sink in the player's own process (an assertion in the sink's
+    // in two runs in eleven of the station-change benchmark, which records
+    // the sink's monitor while stations change (an assertion in the sink's
     // thread on the memory blocks it takes from its clients). It does the
     // same with floating point into a floating-point sink.
     {"pulse-buffer", "300"},
@@ -75,8 +75,9 @@ const char *const LockedDownOptions[][2] = {
     // The name the sound server's mixer shows for our stream.
     {"audio-client-name", "Tavuro Radio"},
     // And the stream's own name there. mpv's default is a template of its
-    // properties ending in " - mpv", expanded again on every turn of its
-    // playback loop while a stream plays; plain text costs nothing.
+    // properties ending in " - mpv", expanded again at each of its display
+    // updates, up to 20 a second while a stream plays; plain text costs
+    // nothing.
     {"title", "Tavuro Radio"},
 };
 
