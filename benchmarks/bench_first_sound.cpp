@@ -203,7 +203,10 @@ int main(int argc, char *argv[])
         audio->stop().then([&stopped] { stopped.quit(); });
         stopped.exec();
     };
-    // mpv, already running and idle, with the options the app gives libmpv.
+    // mpv, already running and idle, with the options the app gives libmpv;
+    // but for the app's one-second sound queue, which this mpv would fill
+    // whole before its first sound, where the app's own libmpv starts at
+    // mpv's default level.
     QTemporaryDir ipcDir;
     const QString ipcPath = ipcDir.filePath(QStringLiteral("mpv.sock"));
     QProcess mpv;

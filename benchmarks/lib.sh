@@ -48,12 +48,15 @@ cpu_since() {
 # mpv with the app's own player options, playing its arguments; the anchor
 # beside which the app's own costs are measured. Run it in the background
 # (mpv_as_app URL &): mpv takes the place of the subshell, so that $! is mpv's
-# own process, to measure and to stop.
+# own process, to measure and to stop. It has the app's one-second sound
+# queue too: this mpv waits for all of it before its first sound, where the
+# app's own libmpv does not, but a station that plays costs the same. The
+# first-sound anchor (bench_first_sound) keeps mpv's default queue instead.
 mpv_as_app() {
   exec mpv --no-config --no-video --ao=pulse --really-quiet --load-scripts=no --osc=no --load-stats-overlay=no \
     --load-osd-console=no --load-auto-profiles=no --ytdl=no --audio-display=no --pulse-buffer=300 --cache=yes \
     --demuxer-max-bytes=8MiB --demuxer-max-back-bytes=1MiB --demuxer-donate-buffer=no --demuxer-readahead-secs=2 \
-    --demuxer-lavf-o=indexmem=65536 --cache-pause-initial=no --title="Tavuro Radio" "$@"
+    --demuxer-lavf-o=indexmem=65536 --cache-pause-initial=no --title="Tavuro Radio" --audio-buffer=1 "$@"
 }
 # Whether the sandbox's sink is heard within a second.
 loud() {

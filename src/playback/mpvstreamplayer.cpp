@@ -81,6 +81,18 @@ const char *const LockedDownOptions[][2] = {
     {"title", "Tavuro Radio"},
 };
 
+// Options for our own build of libmpv only: the one carried beside the
+// program, built from Debian's source of mpv with the changes of
+// scripts/patches/mpv. Ours starts playing once it has decoded what it would
+// with mpv's default queue (the output's own buffer, or 0.2 s), whatever the
+// size of the queue, so the queue can hold a second: refilled in fewer,
+// larger goes while a station plays, with no later first sound. Any other
+// libmpv waits for its whole queue before the first sound, and keeps its
+// default.
+const char *const OwnBuildOptions[][2] = {
+    {"audio-buffer", "1"},
+};
+
 // The options of parts a libmpv can be built without: its script support (no
 // Lua, no JavaScript, no C plug-ins) and the PulseAudio output, both left out
 // of the Windows build. Where such a piece is missing, so is its option, and there
@@ -185,6 +197,7 @@ struct MpvApi
     decltype(&::mpv_terminate_destroy) terminate_destroy = nullptr;
     decltype(&::mpv_wait_event) wait_event = nullptr;
     QString file;
+    bool ownBuild = false; // the one carried beside the program
     QString loadError;
 };
 
@@ -207,8 +220,10 @@ MpvApi loadMpv()
             if (library.load())
                 break;
         }
-        if (library.isLoaded())
+        if (library.isLoaded()) {
+            api.ownBuild = !folder.isEmpty();
             break;
+        }
     }
     if (!library.isLoaded()) {
         api.loadError = library.errorString();
@@ -278,13 +293,22 @@ QString MpvStreamPlayer::createHandle(mpv_handle *&handle)
     handle = mpv().create();
     if (!handle)
         return QStringLiteral("the audio player could not be created");
-    for (const auto &[name, value] : LockedDownOptions) {
-        const int error = mpv().set_option_string(handle, name, value);
-        if (error == MPV_ERROR_OPTION_NOT_FOUND && onlyWherePartIsBuilt(name))
-            continue;
-        if (error < 0)
-            return QStringLiteral("the audio player refused its option %1 (%2)")
-                .arg(QLatin1String(name), QString::fromUtf8(mpv().error_string(error)));
+    auto setAll = [handle](const auto &options) -> QString {
+        for (const auto &[name, value] : options) {
+            const int error = mpv().set_option_string(handle, name, value);
+            if (error == MPV_ERROR_OPTION_NOT_FOUND && onlyWherePartIsBuilt(name))
+                continue;
+            if (error < 0)
+                return QStringLiteral("the audio player refused its option %1 (%2)")
+                    .arg(QLatin1String(name), QString::fromUtf8(mpv().error_string(error)));
+        }
+        return {};
+    };
+    if (QString refused = setAll(LockedDownOptions); !refused.isEmpty())
+        return refused;
+    if (mpv().ownBuild) {
+        if (QString refused = setAll(OwnBuildOptions); !refused.isEmpty())
+            return refused;
     }
     // Without a choice mpv tries the system's outputs in its own order.
     const QByteArray ao = m_options.audioOutput.toUtf8();
