@@ -44,6 +44,10 @@ public:
     [[nodiscard]] qint64 now() const { return m_clock.elapsed(); }
     [[nodiscard]] bool loud() const { return m_loudRun >= 3; } // 150 ms of sound
     [[nodiscard]] qint64 lastLoud() const { return m_lastLoud; }
+    // The longest silence heard since the last call to watchGaps(), counting
+    // one still going on.
+    void watchGaps() { m_longestGap = 0; }
+    [[nodiscard]] qint64 longestGap() const { return std::max(m_longestGap, now() - m_lastLoud); }
 
     // Waits until sound is heard; the time it was first heard, or -1.
     qint64 waitForSound(std::chrono::milliseconds timeout)
@@ -83,6 +87,8 @@ private:
             if (rms > Threshold) {
                 if (m_loudRun++ == 0)
                     m_loudSince = now();
+                if (m_lastLoud >= 0)
+                    m_longestGap = std::max(m_longestGap, now() - m_lastLoud);
                 m_lastLoud = now();
             } else {
                 m_loudRun = 0;
@@ -96,7 +102,15 @@ private:
     int m_loudRun = 0;
     qint64 m_loudSince = -1;
     qint64 m_lastLoud = -1;
+    qint64 m_longestGap = 0;
 };
+
+// More sound than the player can hold when a stream is cut: its queue of
+// decoded sound and the output's buffer, and what the server had sent ahead
+// of them, which grows by a reconnection's first burst where the player was
+// back before it fell silent. Sound heard this long after a cut comes from
+// the stream opened again.
+constexpr int HeldSoundMs = 4000;
 
 RadioStation stationAt(const QString &url)
 {
@@ -125,6 +139,7 @@ private Q_SLOTS:
 
 private:
     void playThroughProxy();
+    void cutAndHearItBack(const char *what);
 
     QString m_base;
     std::unique_ptr<SinkMeter> m_meter;
@@ -190,17 +205,29 @@ void StreamResilienceTest::playThroughProxy()
     QTest::qWait(1000);
 }
 
+// Cuts the stream the player is playing; it must open it again and be heard
+// from it. Where it is back before what it holds has played out, nothing is
+// missed at all.
+void StreamResilienceTest::cutAndHearItBack(const char *what)
+{
+    QSignalSpy reconnecting(m_audio.get(), &AudioService::reconnectingChanged);
+    const qint64 cut = m_meter->now();
+    m_meter->watchGaps();
+    m_proxy->cutAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!reconnecting.isEmpty() && !reconnecting.last().at(0).toBool(), 15000);
+    QVERIFY2(reconnecting.first().at(0).toBool(), "the cut was not noticed");
+    const qint64 reopened = m_meter->now();
+    QTest::qWait(HeldSoundMs);
+    QVERIFY2(m_meter->waitForSound(10s) >= 0, qPrintable(QStringLiteral("no sound after %1").arg(what)));
+    std::fprintf(stderr, "%s: stream open again %lld ms after the cut, longest silence %lld ms\n", what,
+                 reopened - cut, m_meter->longestGap());
+    QCOMPARE(m_audio->state(), PlaybackState::playing);
+}
+
 void StreamResilienceTest::singleCutBesideBareMpv()
 {
     playThroughProxy();
-    const qint64 cut = m_meter->now();
-    m_proxy->cutAll();
-    QVERIFY(m_meter->waitForSilence(5s, 200));
-    const qint64 quiet = m_meter->lastLoud(); // what was buffered has played out
-    const qint64 back = m_meter->waitForSound(10s);
-    QVERIFY2(back > cut, "the sound did not return after a cut");
-    std::fprintf(stderr, "after a single cut: %lld ms of silence, sound back %lld ms after the cut\n", back - quiet,
-                 back - cut);
+    cutAndHearItBack("a single cut");
     QCoro::waitFor(m_audio->stop());
     QVERIFY(m_meter->waitForSilence(5s));
 
@@ -227,12 +254,9 @@ void StreamResilienceTest::fourDropsInAMinuteKeepPlaying()
 {
     playThroughProxy();
     for (int drop = 1; drop <= 4; ++drop) {
-        const qint64 cut = m_meter->now();
-        m_proxy->cutAll();
-        QVERIFY(m_meter->waitForSilence(5s, 200));
-        const qint64 back = m_meter->waitForSound(15s);
-        QVERIFY2(back > cut, qPrintable(QStringLiteral("no sound after drop %1").arg(drop)));
-        std::fprintf(stderr, "drop %d: sound back %lld ms after the cut\n", drop, back - cut);
+        cutAndHearItBack(qPrintable(QStringLiteral("drop %1").arg(drop)));
+        if (QTest::currentTestFailed())
+            return;
         QTest::qWait(3000);
     }
     QCOMPARE(m_audio->state(), PlaybackState::playing);
