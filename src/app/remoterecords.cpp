@@ -66,6 +66,8 @@ bool readStations(QDataStream &in, QList<RadioStation> &stations)
     quint32 count = 0;
     in >> count;
     stations.clear();
+    if (!RemoteValue::countFits(in, count))
+        return false;
     for (quint32 i = 0; i < count; ++i) {
         RadioStation station;
         if (!readStation(in, station))
@@ -73,6 +75,31 @@ bool readStations(QDataStream &in, QList<RadioStation> &stations)
         stations.append(std::move(station));
     }
     return true;
+}
+
+// Station ids as a count and the ids: Qt's own reader of a list reserves
+// the count it is told before reading a single id.
+template<typename Ids>
+void writeIds(QDataStream &out, const Ids &ids)
+{
+    out << quint32(ids.size());
+    for (const qint64 id : ids)
+        out << id;
+}
+
+template<typename Ids>
+void readIds(QDataStream &in, Ids &ids)
+{
+    quint32 count = 0;
+    in >> count;
+    ids.clear();
+    if (!RemoteValue::countFits(in, count))
+        return;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint64 id = 0;
+        in >> id;
+        ids.insert(ids.end(), id);
+    }
 }
 
 void writeMetadata(QDataStream &out, const RadioMetadata &metadata)
@@ -167,7 +194,7 @@ bool readSettings(QDataStream &in, AppSettings &settings)
 
 void writeFavorites(QDataStream &out, const FavoritesState &state)
 {
-    out << state.favoriteIds;
+    writeIds(out, state.favoriteIds);
     writeStations(out, state.favoriteStations);
     out << state.isLoading;
     put(out, state.error);
@@ -176,7 +203,7 @@ void writeFavorites(QDataStream &out, const FavoritesState &state)
 
 bool readFavorites(QDataStream &in, FavoritesState &state)
 {
-    in >> state.favoriteIds;
+    readIds(in, state.favoriteIds);
     if (!readStations(in, state.favoriteStations))
         return false;
     in >> state.isLoading;
@@ -187,13 +214,15 @@ bool readFavorites(QDataStream &in, FavoritesState &state)
 
 void writeVotes(QDataStream &out, const VotesState &state)
 {
-    out << state.votedStationIds << state.isLoading;
+    writeIds(out, state.votedStationIds);
+    out << state.isLoading;
     put(out, state.error);
 }
 
 bool readVotes(QDataStream &in, VotesState &state)
 {
-    in >> state.votedStationIds >> state.isLoading;
+    readIds(in, state.votedStationIds);
+    in >> state.isLoading;
     get(in, state.error);
     return in.status() == QDataStream::Ok;
 }

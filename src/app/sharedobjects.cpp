@@ -19,11 +19,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <array>
+
 namespace SharedObjects {
 
-const std::array<Shared, 12> &all()
+std::span<const Shared> all()
 {
-    static const std::array<Shared, 12> objects{{
+    static const auto objects = std::to_array<Shared>({
         {"player", &PlayerNotifier::staticMetaObject},
         {"soundOutput", &SoundOutput::staticMetaObject},
         {"settings", &SettingsNotifier::staticMetaObject},
@@ -36,14 +38,15 @@ const std::array<Shared, 12> &all()
         {"favorites", &FavoritesNotifier::staticMetaObject},
         {"votes", &VotesNotifier::staticMetaObject},
         {"saveProblems", &SaveProblems::staticMetaObject},
-    }};
+    });
     return objects;
 }
 
-void share(RemoteHost &host, const ProviderRegistry &registry)
+bool share(RemoteHost &host, const ProviderRegistry &registry)
 {
+    bool allShared = true;
     for (const Shared &shared : all())
-        host.share(shared.name, registry.reachObject(shared.name), shared.meta);
+        allShared = host.share(shared.name, registry.reachObject(shared.name), shared.meta) && allShared;
     auto *votes = registry.reach<VotesNotifier>("votes");
     host.handle("vote", [votes](const QVariantList &arguments) -> QCoro::Task<QVariant> {
         co_return QVariant(co_await votes->voteForStation(arguments.value(0).toLongLong()));
@@ -57,6 +60,7 @@ void share(RemoteHost &host, const ProviderRegistry &registry)
         if (event == "copyText")
             QGuiApplication::clipboard()->setText(arguments.value(0).toString());
     });
+    return allShared;
 }
 
 } // namespace SharedObjects

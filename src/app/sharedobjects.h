@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include <array>
+#include <span>
 
 class ProviderRegistry;
 class RemoteHost;
@@ -18,11 +18,11 @@ struct Shared
     const QMetaObject *meta;
 };
 
-const std::array<Shared, 12> &all();
+std::span<const Shared> all();
 
-// Shares the scope's objects, and answers the window's requests: a vote, a
+// Shares the scope's objects (false when one cannot be), and answers the window's requests: a vote, a
 // station by its id, and text for the clipboard (held by the process that
 // outlives the window).
-void share(RemoteHost &host, const ProviderRegistry &registry);
+bool share(RemoteHost &host, const ProviderRegistry &registry);
 
 } // namespace SharedObjects

@@ -5,6 +5,7 @@
 #include "desktop/freememory.h"
 #include "desktop/graphicscheck.h"
 #include "desktop/keepawake.h"
+#include "desktop/linkplace.h"
 #include "desktop/mediacontrolsservice.h"
 #include "desktop/singleinstance.h"
 #include "desktop/songnotifications.h"
@@ -13,6 +14,7 @@
 #include "playback/mpvstreamplayer.h"
 #include "core/remotehost.h"
 #include "core/remotelink.h"
+#include "core/testhooks.h"
 #include "providerscope.h"
 #include "remoterecords.h"
 #include "sharedobjects.h"
@@ -27,6 +29,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -42,16 +45,23 @@
 
 namespace {
 
-// Station pictures are kept on disk between runs.
-constexpr qint64 ImageCacheBytes = 50 * 1024 * 1024;
-
-// How long a window hidden in the tray keeps its pages; tests shorten it
-// through TAVURO_HIDDEN_PAGES_MS.
+// How long a window hidden in the tray keeps its pages; the tests' build
+// shortens it through TAVURO_HIDDEN_PAGES_MS.
 std::chrono::milliseconds pagesKeptWhileHidden()
 {
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("TAVURO_HIDDEN_PAGES_MS", &ok);
-    return ok && ms >= 0 ? std::chrono::milliseconds(ms) : std::chrono::seconds(30);
+    const std::optional<int> ms = TestHooks::milliseconds("TAVURO_HIDDEN_PAGES_MS");
+    return ms ? std::chrono::milliseconds(*ms) : std::chrono::seconds(30);
+}
+
+// The secret the player gave this window for its link: one line on the
+// standard input it handed over, which no other process can read.
+QByteArray secretFromPlayer()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = input.readLine(WindowProcess::SecretLineLimit).trimmed();
+    return QByteArray::fromHex(line);
 }
 
 // The window in its own process, following the player's process: shown when
@@ -104,11 +114,8 @@ private:
 std::unique_ptr<QNetworkAccessManager> imageNetwork()
 {
     auto network = std::make_unique<QNetworkAccessManager>();
-    auto *cache = new QNetworkDiskCache(network.get());
-    cache->setCacheDirectory(
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
-    cache->setMaximumCacheSize(ImageCacheBytes);
-    network->setCache(cache);
+    network->setCache(StationImageProvider::diskCache(
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"), network.get()));
     return network;
 }
 
@@ -146,7 +153,7 @@ int runWindow(QGuiApplication &app, const QString &language, const QString &link
 
     RemoteRecords::registerAll();
     RemoteLink link;
-    if (!link.open(linkName, std::chrono::seconds(10))) {
+    if (!link.open(linkName, secretFromPlayer(), std::chrono::seconds(10))) {
         qCWarning(lcApp).noquote() << QStringLiteral("[Main] The player did not answer the window");
         return 1;
     }
@@ -263,10 +270,15 @@ int run(int argc, char *argv[])
     // The window's process reaches the scope's objects through this link;
     // this process stays the one that plays, records and keeps the files.
     RemoteRecords::registerAll();
-    RemoteHost host;
+    RemoteHost host(&LinkPlace::peerProcess);
     SharedObjects::share(host, scope.registry());
-    if (!host.listen(QStringLiteral("tav_radio_window_%1").arg(QCoreApplication::applicationPid())))
+    // This process holds the claim: a link of this user's that no player
+    // serves was left by one that was killed.
+    LinkPlace::removeLeftovers(LinkPlace::folder(), RemoteHost::NamePrefix);
+    if (!host.listen(LinkPlace::folder()))
         qCWarning(lcApp).noquote() << QStringLiteral("[Main] The window's link could not be opened");
+    // Asked by the system to end, the app ends as from the tray's Exit.
+    LinkPlace::onEndRequest([windows] { windows->exitApp(); });
     WindowProcess window(&host, windows);
     window.show();
     // The player's library is opened in the background while the window starts.

@@ -15,6 +15,12 @@ WindowProcess::WindowProcess(RemoteHost *host, WindowsService *windows, QObject 
     connect(host, &RemoteHost::connected, this, &WindowProcess::sendRules);
     connect(host, &RemoteHost::disconnected, this, [this] { m_active = false; });
     connect(host, &RemoteHost::eventReceived, this, &WindowProcess::onEvent);
+    // A window the link had to end (it stopped reading, or broke the link's
+    // rules) is not left running: the next show starts one afresh.
+    connect(host, &RemoteHost::peerEnded, this, [this] {
+        if (isRunning())
+            m_process->kill();
+    });
     connect(windows, &WindowsService::windowRulesChanged, this, &WindowProcess::sendRules);
     windows->setWindowElsewhere([this] { show(); }, [this] { return m_active; });
 }
@@ -62,8 +68,18 @@ void WindowProcess::start()
         if (status == QProcess::CrashExit || code != 0)
             qCWarning(lcApp).noquote() << QStringLiteral("[Main] The window's process ended with code %1").arg(code);
         m_active = false;
+        m_host->expect(0, {});
     });
     m_process->start();
+    if (!m_process->waitForStarted()) {
+        qCWarning(lcApp).noquote() << QStringLiteral("[Main] The window's process could not be started: ")
+                + m_process->errorString();
+        return;
+    }
+    const QByteArray secret = RemoteHost::newSecret();
+    m_host->expect(m_process->processId(), secret);
+    m_process->write(secret.toHex() + '\n');
+    m_process->closeWriteChannel();
 }
 
 void WindowProcess::sendRules()

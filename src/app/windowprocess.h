@@ -11,7 +11,9 @@ class WindowsService;
 // the tray for a while, so that a radio playing in the tray holds nothing
 // of its screens. Started as this program with `--window` and the name of
 // the player's link, and `--shown-before` for every window after the first
-// of a run, which opens on its pages without the splash.
+// of a run, which opens on its pages without the splash. The link's secret
+// for that start goes to the window on its standard input, which only the
+// two processes hold, and only the process started is let in.
 class WindowProcess : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ class WindowProcess : public QObject
 public:
     static constexpr const char *WindowArgument = "--window";
     static constexpr const char *ShownBeforeArgument = "--shown-before";
+    // The secret's line on the window's standard input: hex and a newline.
+    static constexpr qint64 SecretLineLimit = 128;
 
     WindowProcess(RemoteHost *host, WindowsService *windows, QObject *parent = nullptr);
     ~WindowProcess() override;

@@ -44,7 +44,13 @@ public:
 
     // Removes one of the listener's stations; false when there is none with
     // that id or the change could not be kept.
-    Q_INVOKABLE bool remove(qint64 id) { return m_stations->remove(id); }
+    bool remove(qint64 id) { return m_stations->remove(id); }
+    // The same for the screens, whose answer is removed().
+    Q_INVOKABLE void requestRemove(qint64 id)
+    {
+        if (remove(id))
+            Q_EMIT removed(id);
+    }
 
     // Ask for a file in the system's dialog, then export the favourites and
     // own stations to it, or import it as own stations; playlistDone tells
@@ -53,13 +59,17 @@ public:
     Q_INVOKABLE void importPlaylist() { transferPlaylist(false); }
     // The same with the file given; both say how it went, in a sentence for
     // the listener.
-    Q_INVOKABLE QString exportTo(const QString &filePath);
-    Q_INVOKABLE QString importFrom(const QString &filePath);
+    // Not for the screens: the file is always the one the listener chose in
+    // this process's own dialog.
+    QString exportTo(const QString &filePath);
+    QString importFrom(const QString &filePath);
 
     QCoro::Task<bool> saveStation(qint64 id, QString name, QString url);
 
 Q_SIGNALS:
     void busyChanged();
+    // The station asked to be removed is gone.
+    void removed(qint64 id);
     void errorChanged();
     void saved(qint64 id, const QString &name);
     void playlistDone(const QString &message);

@@ -279,13 +279,15 @@ RemoteLink::~RemoteLink()
     m_socket->disconnect(this);
 }
 
-bool RemoteLink::open(const QString &serverName, std::chrono::milliseconds timeout)
+bool RemoteLink::open(const QString &serverName, const QByteArray &secret, std::chrono::milliseconds timeout)
 {
     QElapsedTimer clock;
     clock.start();
     m_socket->connectToServer(serverName);
     if (!m_socket->waitForConnected(int(timeout.count())))
         return false;
+    m_socket->write(RemoteWire::frame(RemoteWire::message([&](QDataStream &out) { out << quint8(Kind::Hello) << secret; })));
+    m_socket->flush();
     while (!m_ready && !m_broken) {
         const qint64 left = timeout.count() - clock.elapsed();
         if (left <= 0)
@@ -319,45 +321,20 @@ QObject *RemoteLink::object(const QByteArray &name, const QMetaObject *meta)
 
 void RemoteLink::call(Entry &entry, int method, const QMetaMethod &signature, void **arguments)
 {
+    // Shared classes return nothing; should one be asked for a value, it
+    // gets the type's default rather than a wait.
     const QMetaType returned = signature.returnMetaType();
-    const bool answered = arguments[0] && returned.isValid() && returned != QMetaType::fromType<void>();
-    if (!isConnected()) {
-        // The player is gone: the answer is the type's default.
-        if (answered)
-            RemoteValue::assign(returned, arguments[0], QVariant());
+    if (arguments[0] && returned.isValid() && returned != QMetaType::fromType<void>())
+        RemoteValue::assign(returned, arguments[0], QVariant());
+    if (!isConnected())
         return;
-    }
     QVariantList values;
     for (int i = 0; i < signature.parameterCount(); ++i)
         values.append(RemoteValue::fromPointer(signature.parameterMetaType(i), arguments[i + 1]));
-    const quint64 id = answered ? ++m_lastId : 0;
     m_socket->write(RemoteWire::frame(RemoteWire::message([&](QDataStream &out) {
-        out << quint8(Kind::Call) << id << entry.name << qint32(method);
+        out << quint8(Kind::Call) << quint64(0) << entry.name << qint32(method);
         RemoteValue::write(out, values);
     })));
-    if (!answered)
-        return;
-    m_socket->flush();
-    RemoteValue::assign(returned, arguments[0], waitForAnswer(id));
-}
-
-QVariant RemoteLink::waitForAnswer(quint64 id)
-{
-    const bool wasHolding = std::exchange(m_holding, true);
-    QElapsedTimer clock;
-    clock.start();
-    while (!m_answers.contains(id) && isConnected()) {
-        const qint64 left = AnswerLimit.count() - clock.elapsed();
-        if (left <= 0)
-            break;
-        if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(int(left)))
-            break;
-        readAvailable();
-    }
-    m_holding = wasHolding;
-    if (!m_holding && !m_held.isEmpty())
-        QTimer::singleShot(0, this, &RemoteLink::takeHeld);
-    return m_answers.take(id);
 }
 
 QCoro::Task<QVariant> RemoteLink::request(const QByteArray &name, QVariantList arguments)
@@ -411,21 +388,9 @@ void RemoteLink::take(const QByteArray &bytes)
         const QVariant value = RemoteValue::read(in);
         if (m_awaited.remove(id))
             Q_EMIT answered(id, value);
-        else
-            m_answers.insert(id, value);
-        return;
-    }
-    if (m_holding || !m_held.isEmpty()) {
-        m_held.append(bytes);
         return;
     }
     apply(bytes);
-}
-
-void RemoteLink::takeHeld()
-{
-    while (!m_holding && !m_held.isEmpty())
-        apply(m_held.takeFirst());
 }
 
 void RemoteLink::apply(const QByteArray &bytes)

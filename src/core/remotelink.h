@@ -20,7 +20,8 @@ class QMetaMethod;
 // signals and invokable methods as the shared one, which the screens use as
 // they would the object itself. A property reads what the player last sent;
 // a signal is heard as the player's object gives it; a call is made on the
-// player's object. A call that returns a value waits for its answer.
+// player's object and returns at once (the player's objects answer through
+// their state and signals, and requests answer as a task).
 class RemoteLink : public QObject
 {
     Q_OBJECT
@@ -29,9 +30,10 @@ public:
     explicit RemoteLink(QObject *parent = nullptr);
     ~RemoteLink() override;
 
-    // Connects and takes in every object the player shares; false when the
+    // Connects, proves itself with the `secret` the player gave this
+    // process, and takes in every object the player shares; false when the
     // player does not answer within `timeout`.
-    bool open(const QString &serverName, std::chrono::milliseconds timeout);
+    bool open(const QString &serverName, const QByteArray &secret, std::chrono::milliseconds timeout);
     [[nodiscard]] bool isConnected() const;
 
     // The mirror of the object shared under `name`, made as a `meta` (the
@@ -44,9 +46,6 @@ public:
     QCoro::Task<QVariant> request(const QByteArray &name, QVariantList arguments = {});
     // An event for the player.
     void send(const QByteArray &event, const QVariantList &arguments = {});
-
-    // How long a call that returns a value waits for its answer.
-    static constexpr std::chrono::milliseconds AnswerLimit{5000};
 
     // Used by the mirrors.
     struct Entry;
@@ -61,21 +60,14 @@ Q_SIGNALS:
 private:
     void readAvailable();
     void take(const QByteArray &message);
-    void takeHeld();
     void apply(const QByteArray &message);
     void fail();
-    [[nodiscard]] QVariant waitForAnswer(quint64 id);
 
     QLocalSocket *m_socket;
     QByteArray m_buffer;
     QHash<QByteArray, std::shared_ptr<Entry>> m_entries;
     bool m_ready = false;
     bool m_broken = false;
-    // While a call waits for its answer, what else comes is held, and
-    // applied in order once the call has returned.
-    bool m_holding = false;
-    QList<QByteArray> m_held;
     quint64 m_lastId = 0;
-    QHash<quint64, QVariant> m_answers;
     QSet<quint64> m_awaited;
 };

@@ -1,11 +1,18 @@
 #include "remotevalue.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QMutex>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
-enum Tag : quint8 { Invalid = 0, List = 1, Map = 2, Record = 3, Plain = 4 };
+enum Tag : quint8 { Invalid = 0, List = 1, Map = 2, Record = 3, Plain = 4, Sequence = 5 };
 
 struct Codec
 {
@@ -32,6 +39,89 @@ const Codec *codecOf(QMetaType type)
     return found == codecs().constEnd() ? nullptr : &found.value();
 }
 
+// The plain values the link carries, each as Qt streams that type alone:
+// never a QVariant or a container as Qt reads them, which recurse and
+// reserve on the sender's word.
+bool isPlain(int id)
+{
+    switch (id) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QUrl:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Lists of plain values that properties and arguments have as such.
+struct SequenceType
+{
+    QMetaType list;
+    int item;
+};
+
+const std::array<SequenceType, 3> &sequenceTypes()
+{
+    static const std::array<SequenceType, 3> types{{
+        {QMetaType::fromType<QList<int>>(), QMetaType::Int},
+        {QMetaType::fromType<QList<qint64>>(), QMetaType::LongLong},
+        {QMetaType::fromType<QStringList>(), QMetaType::QString},
+    }};
+    return types;
+}
+
+template<typename Item>
+void writeItems(QDataStream &out, const QList<Item> &items)
+{
+    out << quint32(items.size());
+    for (const Item &item : items)
+        out << item;
+}
+
+template<typename Item>
+QVariant readItems(QDataStream &in)
+{
+    quint32 count = 0;
+    in >> count;
+    if (!RemoteValue::countFits(in, count))
+        return {};
+    QList<Item> items;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        Item item{};
+        in >> item;
+        items.append(std::move(item));
+    }
+    return in.status() == QDataStream::Ok ? QVariant::fromValue(items) : QVariant();
+}
+
+// How deep the value being read lies, on this thread.
+thread_local int readDepth = 0;
+
+struct Deeper
+{
+    Deeper() { ++readDepth; }
+    ~Deeper() { --readDepth; }
+    Deeper(const Deeper &) = delete;
+    Deeper &operator=(const Deeper &) = delete;
+};
+
+QVariant corrupt(QDataStream &in)
+{
+    in.setStatus(QDataStream::ReadCorruptData);
+    return {};
+}
+
 } // namespace
 
 namespace RemoteValue {
@@ -40,6 +130,24 @@ void addCodec(QMetaType type, Write write, Read read)
 {
     const QMutexLocker locker(&codecsLock());
     codecs().insert(type.id(), Codec{std::move(write), std::move(read)});
+}
+
+bool countFits(QDataStream &in, quint64 count)
+{
+    // Every item takes at least a byte of what is left of the message.
+    if (in.status() == QDataStream::Ok && in.device() && count <= quint64(in.device()->bytesAvailable()))
+        return true;
+    in.setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
+bool canTravel(QMetaType type)
+{
+    if (!type.isValid() || isPlain(type.id()) || type == QMetaType::fromType<QVariantList>()
+        || type == QMetaType::fromType<QVariantMap>() || codecOf(type))
+        return true;
+    return std::any_of(sequenceTypes().cbegin(), sequenceTypes().cend(),
+        [type](const SequenceType &sequence) { return sequence.list == type; });
 }
 
 void write(QDataStream &out, const QVariant &value)
@@ -70,59 +178,107 @@ void write(QDataStream &out, const QVariant &value)
         codec->write(out, value.constData());
         return;
     }
-    out << quint8(Plain) << value;
+    if (isPlain(type.id())) {
+        out << quint8(Plain) << quint16(type.id());
+        type.save(out, value.constData());
+        return;
+    }
+    if (type == QMetaType::fromType<QList<int>>()) {
+        out << quint8(Sequence) << quint16(QMetaType::Int);
+        writeItems(out, value.value<QList<int>>());
+        return;
+    }
+    if (type == QMetaType::fromType<QList<qint64>>()) {
+        out << quint8(Sequence) << quint16(QMetaType::LongLong);
+        writeItems(out, value.value<QList<qint64>>());
+        return;
+    }
+    if (type == QMetaType::fromType<QStringList>()) {
+        out << quint8(Sequence) << quint16(QMetaType::QString);
+        writeItems(out, value.toStringList());
+        return;
+    }
+    // A type the link does not carry arrives as no value; canTravel() tells
+    // it at share time.
+    out << quint8(Invalid);
 }
 
 QVariant read(QDataStream &in)
 {
+    const Deeper deeper;
+    if (readDepth > MaxDepth)
+        return corrupt(in);
     quint8 tag = Invalid;
     in >> tag;
+    if (in.status() != QDataStream::Ok)
+        return {};
     switch (tag) {
     case Invalid:
         return {};
     case List: {
         quint32 size = 0;
         in >> size;
+        if (!countFits(in, size))
+            return {};
         QVariantList list;
         for (quint32 i = 0; i < size && in.status() == QDataStream::Ok; ++i)
             list.append(read(in));
-        return list;
+        return in.status() == QDataStream::Ok ? QVariant(list) : QVariant();
     }
     case Map: {
         quint32 size = 0;
         in >> size;
+        if (!countFits(in, size))
+            return {};
         QVariantMap map;
         for (quint32 i = 0; i < size && in.status() == QDataStream::Ok; ++i) {
             QString key;
             in >> key;
             map.insert(key, read(in));
         }
-        return map;
+        return in.status() == QDataStream::Ok ? QVariant(map) : QVariant();
     }
     case Record: {
         QByteArray name;
         in >> name;
-        const QMetaType type = QMetaType::fromName(name);
+        const QMetaType type = name.size() < 128 ? QMetaType::fromName(name) : QMetaType();
         const Codec *codec = type.isValid() ? codecOf(type) : nullptr;
-        if (!codec) {
-            in.setStatus(QDataStream::ReadCorruptData);
-            return {};
-        }
+        if (!codec)
+            return corrupt(in);
         QVariant value(type);
-        if (!codec->read(in, value.data())) {
-            in.setStatus(QDataStream::ReadCorruptData);
-            return {};
-        }
+        if (!codec->read(in, value.data()) || in.status() != QDataStream::Ok)
+            return corrupt(in);
         return value;
     }
     case Plain: {
-        QVariant value;
-        in >> value;
+        quint16 id = 0;
+        in >> id;
+        if (!isPlain(id))
+            return corrupt(in);
+        const QMetaType type(id);
+        QVariant value(type);
+        if (!type.load(in, value.data()) || in.status() != QDataStream::Ok)
+            return corrupt(in);
         return value;
     }
+    case Sequence: {
+        quint16 item = 0;
+        in >> item;
+        switch (item) {
+        case QMetaType::Int:
+            return readItems<int>(in);
+        case QMetaType::LongLong:
+            return readItems<qint64>(in);
+        case QMetaType::QString: {
+            const QVariant items = readItems<QString>(in);
+            return items.isValid() ? QVariant(QStringList(items.value<QList<QString>>())) : QVariant();
+        }
+        default:
+            return corrupt(in);
+        }
+    }
     default:
-        in.setStatus(QDataStream::ReadCorruptData);
-        return {};
+        return corrupt(in);
     }
 }
 

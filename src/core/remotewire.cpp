@@ -47,12 +47,12 @@ bool readEvent(QDataStream &in, QByteArray &name, QVariantList &arguments)
     return in.status() == QDataStream::Ok;
 }
 
-bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages)
+bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages, quint32 limit)
 {
     qsizetype at = 0;
     while (buffer.size() - at >= 4) {
         const quint32 size = qFromBigEndian<quint32>(buffer.constData() + at);
-        if (size > FrameLimit)
+        if (size > limit)
             return false;
         if (buffer.size() - at - 4 < qsizetype(size))
             break;

@@ -23,14 +23,19 @@ enum class Kind : quint8 {
     // window -> player
     Call = 10, // call id (0: no answer wanted), name, method, arguments
     Request = 11, // call id, request name, arguments
+    Hello = 12, // the secret the player gave this window at its start; the first frame
     // both ways
     Event = 20, // event name, arguments
 };
 
 enum class RowChange : quint8 { Reset = 1, Inserted = 2, Removed = 3, Changed = 4, Moved = 5 };
 
-// Frames of up to 64 MiB; a longer one is taken as a broken peer.
+// Frames from the player of up to 64 MiB (every object with its rows);
+// what the window sends is calls and events, and a frame of it over 1 MiB
+// is a broken peer. A window not yet admitted says only its hello.
 constexpr quint32 FrameLimit = 64u * 1024u * 1024u;
+constexpr quint32 WindowFrameLimit = 1024u * 1024u;
+constexpr quint32 HelloLimit = 256u;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
 
 QByteArray frame(const QByteArray &message);
@@ -43,8 +48,8 @@ QByteArray event(const QByteArray &name, const QVariantList &arguments);
 // The rest of an event message after its kind; false for a damaged one.
 bool readEvent(QDataStream &in, QByteArray &name, QVariantList &arguments);
 // The messages complete in `buffer`, taken out of it; false when a frame's
-// length is beyond the limit.
-bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages);
+// length is beyond `limit`.
+bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages, quint32 limit = FrameLimit);
 
 // Where an object's own members begin: after QObject's, or a list model's.
 const QMetaObject *boundaryOf(const QMetaObject *meta);

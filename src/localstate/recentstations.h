@@ -40,7 +40,7 @@ public:
     bool record(const RadioStation &station);
     Q_INVOKABLE void clear();
     // The station of a row, or nothing.
-    Q_INVOKABLE QVariant stationAt(int row) const;
+    [[nodiscard]] QVariant stationAt(int row) const;
 
     [[nodiscard]] int count() const { return int(m_stations.size()); }
     [[nodiscard]] const QList<RadioStation> &stations() const { return m_stations; }

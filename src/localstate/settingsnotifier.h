@@ -32,12 +32,14 @@ public:
     [[nodiscard]] bool isReady() const { return m_ready; }
 
     // Play on start belongs to the start of the program: the first home
-    // screen to ask gets true, and no later one (the pages are made afresh
-    // after a while in the tray, and the listener may have paused since).
-    Q_INVOKABLE bool claimPlayOnStart() { return !std::exchange(m_playOnStartClaimed, true); }
+    // screen to ask is granted it, and no later one (the pages are made
+    // afresh after a while in the tray, and the listener may have paused
+    // since). The answer is playOnStartClaimed().
+    Q_INVOKABLE void claimPlayOnStart() { Q_EMIT playOnStartClaimed(!std::exchange(m_playOnStartClaimed, true)); }
 
 Q_SIGNALS:
     void ready();
+    void playOnStartClaimed(bool granted);
 
 private:
     QCoro::Task<> init();

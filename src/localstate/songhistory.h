@@ -57,7 +57,7 @@ public:
                 const QDateTime &at = QDateTime::currentDateTimeUtc());
     Q_INVOKABLE void clear();
     // The entry's "Artist - Title", for the clipboard.
-    Q_INVOKABLE QString textAt(int row) const;
+    [[nodiscard]] QString textAt(int row) const;
     Q_INVOKABLE void copy(int row) const;
 
     [[nodiscard]] int count() const { return int(m_songs.size()); }

@@ -1,4 +1,6 @@
 #include "sleeptimer.h"
+
+#include "core/testhooks.h"
 #include "playbacklog.h"
 
 #include <QDebug>
@@ -28,10 +30,9 @@ SleepTimer::SleepTimer(Actions actions, Timings timings, QObject *parent)
 SleepTimer::Timings SleepTimer::fromEnvironment()
 {
     Timings timings;
-    bool ok = false;
-    const int minute = qEnvironmentVariableIntValue("TAVURO_SLEEP_MINUTE_MS", &ok);
-    if (ok && minute > 0)
-        timings.minute = std::chrono::milliseconds(minute);
+    const std::optional<int> minute = TestHooks::milliseconds("TAVURO_SLEEP_MINUTE_MS");
+    if (minute && *minute > 0)
+        timings.minute = std::chrono::milliseconds(*minute);
     return timings;
 }
 

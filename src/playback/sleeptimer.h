@@ -51,8 +51,9 @@ public:
     [[nodiscard]] int minutes() const { return m_active ? m_minutes : 0; }
     // Whole seconds left, rounded up; 0 when not active.
     [[nodiscard]] int remainingSeconds() const;
-    // A timer's minute from the environment (TAVURO_SLEEP_MINUTE_MS), for
-    // the end-to-end test that hears the fade; a real minute otherwise.
+    // A timer's minute from the environment (TAVURO_SLEEP_MINUTE_MS) in the
+    // tests' build, for the end-to-end test that hears the fade; a real
+    // minute otherwise.
     [[nodiscard]] static Timings fromEnvironment();
 
 Q_SIGNALS:

@@ -154,11 +154,12 @@ void Recorder::followPlayer()
     }
 }
 
-bool Recorder::openFolder() const
+void Recorder::openFolder() const
 {
     const QString path = folder();
     QDir().mkpath(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        qCWarning(lcRecording).noquote() << QStringLiteral("[Recorder] The recordings folder could not be opened");
 }
 
 void Recorder::requestChooseFolder()

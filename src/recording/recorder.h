@@ -56,7 +56,7 @@ public:
     // Stops for a reason the notice gives (the sleep timer's end).
     void stopSaying(const QString &message);
     // Opens the folder in the system's file manager (made first when missing).
-    Q_INVOKABLE bool openFolder() const;
+    Q_INVOKABLE void openFolder() const;
     // The system's folder dialog; the folder chosen is kept in the settings.
     Q_INVOKABLE void requestChooseFolder();
     // Tells that the settings' folder may have changed.

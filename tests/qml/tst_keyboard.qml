@@ -187,6 +187,16 @@ TestCase {
     // Player screen → Tab to the history button → Enter opens the history;
     // Enter on a row copies it; Right and Enter in the recent stations play
     // the one before; the clear button asks, Enter on Clear empties both;
+    // The first rows of the lists, as the screens read them: from the model.
+    function firstRecentId() {
+        const station = App.recentStations.data(App.recentStations.index(0, 0), Qt.UserRole + 1)
+        return station ? station.id : -1
+    }
+
+    function firstSongText() {
+        return App.history.data(App.history.index(0, 0), Qt.UserRole + 1)
+    }
+
     // Escape goes back to the player, and again to the home screen.
     function test_historyByKeyboard() {
         const router = makeRouter()
@@ -196,11 +206,11 @@ TestCase {
         App.stationById(1001).then((s) => before = s)
         tryVerify(() => station !== null && before !== null)
         App.player.requestPlay(before)
-        tryVerify(() => App.recentStations.count > 0 && App.recentStations.stationAt(0).id === 1001, 3000)
+        tryVerify(() => App.recentStations.count > 0 && firstRecentId() === 1001, 3000)
         App.player.requestPlay(station)
         tryCompare(App.player.state, "playbackState", "playing", 3000)
         StreamTitles.say("Ivo Kralj - Đurđica")
-        tryVerify(() => App.history.count > 0 && App.history.textAt(0) === "Ivo Kralj - Đurđica", 3000)
+        tryVerify(() => App.history.count > 0 && firstSongText() === "Ivo Kralj - Đurđica", 3000)
         router.openPlayer()
         waitIdle(router)
         const historyButton = findChild(router.currentItem, "historyButton")
@@ -230,7 +240,7 @@ TestCase {
         compare(recent.currentIndex, 1)
         keyClick(Qt.Key_Return)
         tryVerify(() => App.player.state.station.id === 1001, 3000)
-        tryVerify(() => App.recentStations.stationAt(0).id === 1001, 3000, "it went first")
+        tryVerify(() => firstRecentId() === 1001, 3000, "it went first")
 
         const clear = findChild(screen, "clearHistoryButton")
         clear.forceActiveFocus(Qt.TabFocusReason)

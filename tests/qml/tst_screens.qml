@@ -651,8 +651,8 @@ TestCase {
         for (let row = 0; row < App.ownStations.count; ++row)
             ids.push(App.ownStations.data(App.ownStations.index(row, 0), Qt.UserRole + 1))
         for (const id of ids)
-            App.ownStationsController.remove(id)
-        compare(App.ownStations.count, 0)
+            App.ownStationsController.requestRemove(id)
+        tryCompare(App.ownStations, "count", 0)
     }
 
     // A refusal stays until the listener edits what it was about.

@@ -1,6 +1,6 @@
 // The link between the player's process and the window's: the player's side
-// runs on a thread of its own here, as it would in its own process, so that
-// a call that waits for its answer can be answered.
+// runs on a thread of its own here, as it would in its own process; the
+// window's side is this test, let in as the process the player expects.
 #include "app/providerscope.h"
 #include "app/remoterecords.h"
 #include "app/sharedobjects.h"
@@ -9,10 +9,18 @@
 #include "ui/appbridge.h"
 #include "core/remotehost.h"
 #include "core/remotelink.h"
+#include "core/remotevalue.h"
+#include "core/remotewire.h"
+#include "desktop/linkplace.h"
 #include "localstate/recentstations.h"
 #include "playback/playerstate.h"
 
 #include <QAbstractItemModelTester>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QtEndian>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,22 +47,25 @@ public:
         Q_EMIT stateChanged();
         Q_EMIT said(QStringLiteral("playing"), station);
     }
-    Q_INVOKABLE int add(int a, int b) const { return a + b; }
-    Q_INVOKABLE QVariant stationNamed(const QString &name) const
-    {
-        RadioStation station;
-        station.stationId = 7;
-        station.stationName = name;
-        return QVariant::fromValue(station);
-    }
+    Q_INVOKABLE void add(int a, int b) { Q_EMIT sum(a + b); }
 
 Q_SIGNALS:
+    void sum(int value);
     void stateChanged();
     void said(const QString &text, const RadioStation &station);
 
 private:
     PlayerState m_state;
     QVariantList m_choices;
+};
+
+// A class whose call would have to wait for its answer: never shared.
+class Answering : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE int add(int a, int b) const { return a + b; }
 };
 
 // What the player's process holds: the host and the objects it shares.
@@ -64,23 +75,40 @@ class PlayerSide : public QObject
 
 public:
     QString path;
+    QString folder;
     RemoteHost *host = nullptr;
     Probe *probe = nullptr;
     RecentStations *recent = nullptr;
+    // What the window is given at its start.
+    QString serverName;
+    QByteArray secret;
+    QStringList ended;
 
     Q_INVOKABLE void start()
     {
-        host = new RemoteHost(this);
+        host = new RemoteHost(&LinkPlace::peerProcess, this);
+        host->helloTimeout = std::chrono::milliseconds(300);
         probe = new Probe;
         probe->setParent(this);
         recent = new RecentStations(path, nullptr, this);
-        host->share("probe", probe, &Probe::staticMetaObject);
-        host->share("recent", recent, &RecentStations::staticMetaObject);
+        QVERIFY(host->share("probe", probe, &Probe::staticMetaObject));
+        QVERIFY(host->share("recent", recent, &RecentStations::staticMetaObject));
         host->handle("twice", [](const QVariantList &arguments) -> QCoro::Task<QVariant> {
             co_return arguments.value(0).toInt() * 2;
         });
-        QVERIFY(host->listen(QStringLiteral("tavuro-remote-test-%1").arg(QCoreApplication::applicationPid())));
+        connect(host, &RemoteHost::peerEnded, this, [this](const QString &reason) { ended.append(reason); });
+        QVERIFY(host->listen(folder));
+        serverName = host->serverName();
+        expect();
     }
+    // The next window is process `pid`, with a fresh secret.
+    Q_INVOKABLE void expect(qint64 pid = QCoreApplication::applicationPid())
+    {
+        secret = RemoteHost::newSecret();
+        host->expect(pid, secret);
+    }
+    Q_INVOKABLE void send(const QByteArray &event, const QVariantList &arguments) { host->send(event, arguments); }
+    Q_INVOKABLE bool connected() const { return host->isConnected(); }
     Q_INVOKABLE void record(const QString &name, qint64 id)
     {
         RadioStation station;
@@ -102,8 +130,11 @@ class ScopeSide : public QObject
 
 public:
     QString preferences;
+    QString folder;
     std::unique_ptr<ProviderScope> scope;
     RemoteHost *host = nullptr;
+    QString serverName;
+    QByteArray secret;
 
     Q_INVOKABLE void start()
     {
@@ -114,9 +145,14 @@ public:
                 player->reportOnPlay = true;
                 return player;
             }});
-        host = new RemoteHost(this);
-        SharedObjects::share(*host, scope->registry());
-        QVERIFY(host->listen(QStringLiteral("tavuro-remote-scope-%1").arg(QCoreApplication::applicationPid())));
+        host = new RemoteHost(&LinkPlace::peerProcess, this);
+        // Every class the window reaches answers without a wait, and every
+        // property travels.
+        QVERIFY(SharedObjects::share(*host, scope->registry()));
+        QVERIFY(host->listen(folder));
+        serverName = host->serverName();
+        secret = RemoteHost::newSecret();
+        host->expect(QCoreApplication::applicationPid(), secret);
     }
     Q_INVOKABLE void stop()
     {
@@ -150,12 +186,64 @@ private:
         QMetaObject::invokeMethod(m_player, method, Qt::BlockingQueuedConnection);
     }
 
+    bool openLink(RemoteLink &link)
+    {
+        return link.open(m_player->serverName, m_player->secret, std::chrono::seconds(5));
+    }
+
+    [[nodiscard]] QStringList endedPeers()
+    {
+        QStringList ended;
+        QMetaObject::invokeMethod(m_player, [&] { ended = m_player->ended; }, Qt::BlockingQueuedConnection);
+        return ended;
+    }
+
+    [[nodiscard]] bool playerConnected()
+    {
+        bool connected = false;
+        QMetaObject::invokeMethod(m_player, [&] { connected = m_player->connected(); }, Qt::BlockingQueuedConnection);
+        return connected;
+    }
+
+    // A peer that speaks the link's frames itself; let in with its hello
+    // when `hello` holds the secret.
+    std::unique_ptr<QLocalSocket> rawPeer(const QByteArray &hello)
+    {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(m_player->serverName);
+        if (!socket->waitForConnected(5000))
+            return nullptr;
+        if (!hello.isNull()) {
+            socket->write(RemoteWire::frame(RemoteWire::message([&](QDataStream &out) {
+                out << quint8(RemoteWire::Kind::Hello) << hello;
+            })));
+            socket->flush();
+        }
+        return socket;
+    }
+
+    // Waits for the player to end the peer, gathering what it sent.
+    static bool waitForEnd(QLocalSocket &socket, QByteArray *received = nullptr)
+    {
+        QDeadlineTimer deadline(5000);
+        while (socket.state() != QLocalSocket::UnconnectedState && !deadline.hasExpired()) {
+            const QByteArray bytes = socket.readAll();
+            if (received)
+                *received += bytes;
+            socket.waitForReadyRead(50);
+        }
+        if (received)
+            *received += socket.readAll();
+        return socket.state() == QLocalSocket::UnconnectedState;
+    }
+
 private Q_SLOTS:
     void init()
     {
         RemoteRecords::registerAll();
         m_player = new PlayerSide;
         m_player->path = m_dir.filePath(QStringLiteral("recent-%1.json").arg(QTest::currentTestFunction()));
+        m_player->folder = m_dir.path();
         m_player->moveToThread(&m_thread);
         m_thread.start();
         onPlayer("start");
@@ -171,8 +259,7 @@ private Q_SLOTS:
     void propertiesSignalsAndCallsReachTheMirror()
     {
         RemoteLink link;
-        QVERIFY(link.open(QStringLiteral("tavuro-remote-test-%1").arg(QCoreApplication::applicationPid()),
-            std::chrono::seconds(5)));
+        QVERIFY(openLink(link));
         QObject *probe = link.object("probe", &Probe::staticMetaObject);
         QVERIFY(probe);
         QCOMPARE(probe->property("fixed").toString(), QStringLiteral("fixed"));
@@ -200,17 +287,21 @@ private Q_SLOTS:
         QCOMPARE(choices.at(0).value<RadioStation>().stationName, sent.stationName);
         QCOMPARE(choices.at(1).toMap().value(QStringLiteral("name")).toString(), sent.stationName);
 
-        // A call that returns waits for its answer.
-        int sum = 0;
-        QVERIFY(QMetaObject::invokeMethod(probe, "add", Q_RETURN_ARG(int, sum), Q_ARG(int, 2), Q_ARG(int, 40)));
-        QCOMPARE(sum, 42);
-        QVariant found;
-        QVERIFY(QMetaObject::invokeMethod(
-            probe, "stationNamed", Q_RETURN_ARG(QVariant, found), Q_ARG(QString, QStringLiteral("Blues"))));
-        QCOMPARE(found.value<RadioStation>().stationName, QStringLiteral("Blues"));
+        // A call returns at once; its outcome comes as a signal.
+        QSignalSpy sum(probe, SIGNAL(sum(int)));
+        QVERIFY(QMetaObject::invokeMethod(probe, "add", Q_ARG(int, 2), Q_ARG(int, 40)));
+        QTRY_COMPARE(sum.size(), 1);
+        QCOMPARE(sum.at(0).at(0).toInt(), 42);
 
         // A request answers later, through a coroutine.
         QCOMPARE(QCoro::waitFor(link.request("twice", {21})).toInt(), 42);
+    }
+
+    void aClassThatWouldMakeTheWindowWaitIsNotShared()
+    {
+        RemoteHost host({});
+        Answering answering;
+        QVERIFY(!host.share("answering", &answering, &Answering::staticMetaObject));
     }
 
     void aModelsRowsFollowThePlayers()
@@ -218,8 +309,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(m_player, [this] { m_player->record(QStringLiteral("First"), 1); },
             Qt::BlockingQueuedConnection);
         RemoteLink link;
-        QVERIFY(link.open(QStringLiteral("tavuro-remote-test-%1").arg(QCoreApplication::applicationPid()),
-            std::chrono::seconds(5)));
+        QVERIFY(openLink(link));
         auto *recent = qobject_cast<QAbstractItemModel *>(link.object("recent", &RecentStations::staticMetaObject));
         QVERIFY(recent);
         QAbstractItemModelTester tester(recent, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -241,9 +331,7 @@ private Q_SLOTS:
         QTRY_COMPARE(recent->data(recent->index(0, 0), nameRole).toString(), QStringLiteral("First"));
         QCOMPARE(recent->rowCount(), 2);
 
-        QVariant first;
-        QVERIFY(QMetaObject::invokeMethod(recent, "stationAt", Q_RETURN_ARG(QVariant, first), Q_ARG(int, 1)));
-        QCOMPARE(first.value<RadioStation>().stationName, QStringLiteral("Second"));
+        QCOMPARE(recent->data(recent->index(1, 0), nameRole).toString(), QStringLiteral("Second"));
         QVERIFY(QMetaObject::invokeMethod(recent, "clear"));
         QTRY_COMPARE(recent->rowCount(), 0);
         QCOMPARE(recent->property("count").toInt(), 0);
@@ -256,6 +344,7 @@ private Q_SLOTS:
         QThread thread;
         auto *player = new ScopeSide;
         player->preferences = m_dir.filePath(QStringLiteral("scope/preferences.json"));
+        player->folder = m_dir.path();
         player->moveToThread(&thread);
         thread.start();
         const auto cleanup = qScopeGuard([&] {
@@ -266,8 +355,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(player, "start", Qt::BlockingQueuedConnection);
 
         RemoteLink link;
-        QVERIFY(link.open(QStringLiteral("tavuro-remote-scope-%1").arg(QCoreApplication::applicationPid()),
-            std::chrono::seconds(5)));
+        QVERIFY(link.open(player->serverName, player->secret, std::chrono::seconds(5)));
         WindowScope scope(ApiConfig(QStringLiteral("http://127.0.0.1:9")), &link);
         AppBridge bridge(&scope.registry(), scope.config(), nullptr, *scope.requests());
         // Every object the screens reach is there, mirrored or the window's own.
@@ -292,12 +380,12 @@ private Q_SLOTS:
         QTRY_VERIFY(favorite->value().toBool());
 
         // Once per run of the player, not once per window.
-        bool first = false;
-        bool again = true;
-        QVERIFY(QMetaObject::invokeMethod(bridge.settings(), "claimPlayOnStart", Q_RETURN_ARG(bool, first)));
-        QVERIFY(QMetaObject::invokeMethod(bridge.settings(), "claimPlayOnStart", Q_RETURN_ARG(bool, again)));
-        QVERIFY(first);
-        QVERIFY(!again);
+        QSignalSpy claimed(bridge.settings(), SIGNAL(playOnStartClaimed(bool)));
+        QVERIFY(QMetaObject::invokeMethod(bridge.settings(), "claimPlayOnStart"));
+        QVERIFY(QMetaObject::invokeMethod(bridge.settings(), "claimPlayOnStart"));
+        QTRY_COMPARE(claimed.size(), 2);
+        QCOMPARE(claimed.at(0).at(0).toBool(), true);
+        QCOMPARE(claimed.at(1).at(0).toBool(), false);
 
         QVERIFY(QMetaObject::invokeMethod(bridge.player(), "requestStop"));
         QTRY_VERIFY(!bridge.isPlaying()->value().toBool());
@@ -306,20 +394,171 @@ private Q_SLOTS:
     void thePlayerGoingEndsTheLinkAndItsCalls()
     {
         RemoteLink link;
-        QVERIFY(link.open(QStringLiteral("tavuro-remote-test-%1").arg(QCoreApplication::applicationPid()),
-            std::chrono::seconds(5)));
+        QVERIFY(openLink(link));
         QObject *probe = link.object("probe", &Probe::staticMetaObject);
         QSignalSpy gone(&link, &RemoteLink::disconnected);
         onPlayer("stop");
         QTRY_COMPARE(gone.size(), 1);
         QVERIFY(!link.isConnected());
-        int sum = -1;
-        QVERIFY(QMetaObject::invokeMethod(probe, "add", Q_RETURN_ARG(int, sum), Q_ARG(int, 2), Q_ARG(int, 40)));
-        QCOMPARE(sum, 0);
+        QVERIFY(QMetaObject::invokeMethod(probe, "add", Q_ARG(int, 2), Q_ARG(int, 40)));
         QVERIFY(!QCoro::waitFor(link.request("twice", {21})).isValid());
         // Nothing answers on a name no player listens on.
         RemoteLink none;
-        QVERIFY(!none.open(QStringLiteral("tavuro-remote-test-none"), std::chrono::milliseconds(500)));
+        QVERIFY(!none.open(m_dir.filePath(QStringLiteral("none")), {}, std::chrono::milliseconds(500)));
+    }
+
+    // Only the window the player started is let in, and only with the
+    // secret of its start; nothing is shared with anyone before that.
+    void onlyTheWindowStartedIsLetIn_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::newRow("no hello") << "silent";
+        QTest::newRow("a wrong secret") << "wrong";
+        QTest::newRow("another process than the one started") << "other";
+        QTest::newRow("a secret used before") << "reused";
+        QTest::newRow("a second window beside the first") << "second";
+    }
+
+    void onlyTheWindowStartedIsLetIn()
+    {
+        QFETCH(QString, who);
+        std::unique_ptr<RemoteLink> first;
+        if (who == "reused" || who == "second") {
+            first = std::make_unique<RemoteLink>();
+            QVERIFY(openLink(*first));
+            if (who == "reused") {
+                first.reset();
+                QTRY_VERIFY(!playerConnected());
+            }
+        }
+        if (who == "other")
+            QMetaObject::invokeMethod(m_player, [this] { m_player->expect(QCoreApplication::applicationPid() + 1); },
+                Qt::BlockingQueuedConnection);
+        const QByteArray hello = who == "silent" ? QByteArray()
+            : who == "wrong"                      ? RemoteHost::newSecret()
+                                                  : m_player->secret;
+        const std::unique_ptr<QLocalSocket> peer = rawPeer(hello);
+        QVERIFY(peer);
+        QByteArray received;
+        QVERIFY(waitForEnd(*peer, &received));
+        // Not one byte of the player's objects reached it.
+        QCOMPARE(received, QByteArray());
+        if (first)
+            QVERIFY(first->isConnected());
+        // The window the player expects next still gets in.
+        first.reset();
+        onPlayer("expect");
+        RemoteLink link;
+        QVERIFY(openLink(link));
+        QVERIFY(link.object("probe", &Probe::staticMetaObject));
+    }
+
+    // What a broken or hostile peer sends ends that peer, never the player.
+    void brokenFramesEndThePeer_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto call = [](const std::function<void(QDataStream &)> &arguments) {
+            return RemoteWire::frame(RemoteWire::message([&](QDataStream &out) {
+                out << quint8(RemoteWire::Kind::Call) << quint64(0) << QByteArray("probe") << qint32(0);
+                arguments(out);
+            }));
+        };
+        // Lists inside lists, 60000 deep, in 120 kB.
+        QTest::newRow("nested lists") << call([](QDataStream &out) {
+            for (int i = 0; i < 60000; ++i)
+                out << quint8(1) << quint32(1);
+            out << quint8(0);
+        });
+        QTest::newRow("a list claiming four billion items") << call([](QDataStream &out) {
+            out << quint8(1) << quint32(0xFFFFFFF0);
+        });
+        // Qt's own variant reader is never handed the peer's bytes.
+        QByteArray nested;
+        {
+            QDataStream out(&nested, QIODevice::WriteOnly);
+            out.setVersion(RemoteWire::StreamVersion);
+            for (int i = 0; i < 100000; ++i)
+                out << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);
+        }
+        QTest::newRow("Qt's own nested variants") << call([&](QDataStream &out) {
+            out << quint8(4) << quint16(QMetaType::QVariant);
+            out.writeRawData(nested.constData(), int(nested.size()));
+        });
+        QTest::newRow("a record of no known type") << call([](QDataStream &out) {
+            out << quint8(1) << quint32(1) << quint8(3) << QByteArray("QThread");
+        });
+        QTest::newRow("a truncated call") << RemoteWire::frame(QByteArray(1, char(RemoteWire::Kind::Call)));
+        QTest::newRow("an unknown kind") << RemoteWire::frame(QByteArray(1, char(99)));
+        QByteArray oversized(4, '\0');
+        qToBigEndian<quint32>(RemoteWire::WindowFrameLimit + 1, oversized.data());
+        QTest::newRow("a frame over the limit") << oversized + QByteArray(64, 'x');
+        QTest::newRow("a call to a signal") << RemoteWire::frame(RemoteWire::message([](QDataStream &out) {
+            out << quint8(RemoteWire::Kind::Call) << quint64(0) << QByteArray("probe") << qint32(0);
+            RemoteValue::write(out, QVariantList{});
+        }));
+    }
+
+    void brokenFramesEndThePeer()
+    {
+        QFETCH(QByteArray, bytes);
+        const std::unique_ptr<QLocalSocket> peer = rawPeer(m_player->secret);
+        QVERIFY(peer);
+        // Admitted: the objects come.
+        QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
+        peer->write(bytes);
+        peer->flush();
+        QVERIFY(waitForEnd(*peer));
+        QTRY_COMPARE(endedPeers().size(), 1);
+        // The player is whole and lets the next window in.
+        onPlayer("expect");
+        RemoteLink link;
+        QVERIFY(openLink(link));
+        QCOMPARE(link.object("probe", &Probe::staticMetaObject)->property("fixed").toString(), QStringLiteral("fixed"));
+    }
+
+    // A window that reads nothing (stopped, hung) is ended rather than
+    // queued for without end.
+    void aPeerThatDoesNotReadIsEnded()
+    {
+        const std::unique_ptr<QLocalSocket> peer = rawPeer(m_player->secret);
+        QVERIFY(peer);
+        QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
+        const QVariantList big{QString(256 * 1024, QLatin1Char('x'))};
+        for (int i = 0; i < 40 && endedPeers().isEmpty(); ++i)
+            QMetaObject::invokeMethod(m_player, [&] { m_player->send("title", big); }, Qt::BlockingQueuedConnection);
+        const QStringList ended = endedPeers();
+        QCOMPARE(ended.size(), 1);
+        QVERIFY2(ended.at(0).contains(QLatin1String("behind")), qPrintable(ended.at(0)));
+    }
+
+    // The socket's name is nobody's guess, in a folder of the user's own,
+    // and what a killed player left there is cleared by the next.
+    void theSocketIsPrivateAndLeftoversGo()
+    {
+        QVERIFY(m_player->serverName.startsWith(m_dir.path() + QLatin1Char('/') + RemoteHost::NamePrefix));
+        QVERIFY(QFileInfo(m_player->serverName).exists());
+        // A name that another user holds is never ours to clear or to need:
+        // each start has a name of its own.
+        RemoteHost other(&LinkPlace::peerProcess);
+        QVERIFY(other.listen(m_dir.path()));
+        QVERIFY(other.serverName() != m_player->serverName);
+
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString dead = m_dir.filePath(RemoteHost::NamePrefix + QString::number(pid) + "_0a");
+        const QString unrelated = m_dir.filePath(QStringLiteral("tav_radio_player_instance"));
+        for (const QString &path : {dead, unrelated}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        LinkPlace::removeLeftovers(m_dir.path(), RemoteHost::NamePrefix);
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(QFileInfo::exists(unrelated));
+        QVERIFY(QFileInfo::exists(m_player->serverName));
+        QVERIFY(QFileInfo::exists(other.serverName()));
     }
 };
 

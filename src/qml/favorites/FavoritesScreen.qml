@@ -120,6 +120,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Offline: this list may be out of date")
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 font.pixelSize: 13
                 Accessible.role: Accessible.StaticText
@@ -213,10 +214,15 @@ Item {
         cancelName: "keepOwnButton"
         confirmName: "confirmRemoveOwnButton"
         onClosed: screen.restoreFocus()
-        onAccepted: {
-            const name = stationName
-            if (App.ownStationsController.remove(stationId))
-                screen.toastRequested(qsTr("Removed %1").arg(name), 2000)
+        onAccepted: App.ownStationsController.requestRemove(stationId)
+    }
+
+    Connections {
+        target: App.ownStationsController
+
+        function onRemoved(id) {
+            if (id === removeConfirm.stationId)
+                screen.toastRequested(qsTr("Removed %1").arg(removeConfirm.stationName), 2000)
         }
     }
 }

@@ -112,10 +112,18 @@ Page {
 
     function checkAutoPlay() {
         // Once per run: a home screen made afresh leaves the player as it is.
-        if (App.settings.claimPlayOnStart())
-            autoPlayDelay.start()
-        else
-            App.log("[AutoPlay] Already done in this run")
+        App.settings.claimPlayOnStart()
+    }
+
+    Connections {
+        target: App.settings
+
+        function onPlayOnStartClaimed(granted) {
+            if (granted)
+                autoPlayDelay.start()
+            else
+                App.log("[AutoPlay] Already done in this run")
+        }
     }
 
     function autoPlayAfterDelay() {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+// Timings that the end-to-end tests shorten from the environment: the
+// window's time kept while hidden (TAVURO_HIDDEN_PAGES_MS), the sleep
+// timer's minute (TAVURO_SLEEP_MINUTE_MS). Only a build for the tests reads
+// them (TAVURO_TEST_HOOKS, chosen in CMake); what is shipped keeps its own
+// timings whatever the environment holds.
+namespace TestHooks {
+
+// The milliseconds set in the environment variable `name` (0 or more); none
+// where unset, unreadable, or in a build without the hooks.
+[[nodiscard]] std::optional<int> milliseconds(const char *name);
+
+} // namespace TestHooks
