@@ -112,7 +112,9 @@ QString OwnStationsController::exportTo(const QString &filePath)
     const QByteArray playlist = M3uPlaylist::write(entries);
     const qsizetype written = playlist.count("\n#EXTINF");
 
-    if (const std::optional<QString> failure = AtomicFile::replace(filePath, playlist)) {
+    // The listener's document, where they chose: their umask, as for any file they save.
+    if (const std::optional<QString> failure
+        = AtomicFile::replace(filePath, playlist, AtomicFile::Folder::mustExist, AtomicFile::Access::asUmask)) {
         logLine(QStringLiteral("Could not write %1: %2").arg(filePath, *failure));
         return tr("The playlist could not be saved: %1").arg(*failure);
     }

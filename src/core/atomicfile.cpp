@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 
+#include "privatefiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,16 +25,24 @@ QString reasonFor(const QFileDevice &file, bool shortWrite)
 
 } // namespace
 
-std::optional<QString> replace(const QString &path, const QByteArray &contents, Folder folder)
+std::optional<QString> replace(const QString &path, const QByteArray &contents, Folder folder, Access access)
 {
-    if (folder == Folder::makeWhenMissing && !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "its folder could not be made"));
+    const bool listenerOnly = access == Access::listenerOnly;
+    if (folder == Folder::makeWhenMissing) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (!(listenerOnly ? PrivateFiles::makeFolder(parent) : QDir().mkpath(parent)))
+            return QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "its folder could not be made"));
+    }
     QSaveFile file(path);
     // Refused before a byte is written: a read-only disk or folder, a folder
     // of that name; a full disk says so.
     if (!file.open(QIODevice::WriteOnly))
         return file.error() == QFileDevice::ResourceError ? QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the disk is full"))
                                                            : QStringLiteral(QT_TRANSLATE_NOOP("SaveProblems", "the folder cannot be written"));
+    // The temporary file, before it holds a byte: QSaveFile made it with the
+    // old file's mode (0644 from an older version) or the umask's.
+    if (listenerOnly)
+        PrivateFiles::narrowFile(file);
     if (file.write(contents) != contents.size()) {
         const QString reason = reasonFor(file, true);
         file.cancelWriting();

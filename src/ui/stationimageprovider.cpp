@@ -1,6 +1,7 @@
 #include "stationimageprovider.h"
 
 #include "core/boundedbody.h"
+#include "core/privatefiles.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QMutex>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQuickTextureFactory>
@@ -108,6 +110,19 @@ StationImageProvider::StationImageProvider(QNetworkAccessManager *network)
 StationImageProvider::~StationImageProvider()
 {
     m_fetcher->deleteLater();
+}
+
+QNetworkDiskCache *StationImageProvider::diskCache(const QString &folder, QObject *parent)
+{
+    // The cache lays out all its folders in it when given it, with the
+    // umask's mode, and writes its files 0600 (as temporary files): its
+    // folders are narrowed once it has made them.
+    (void)PrivateFiles::makeFolder(folder);
+    auto *cache = new QNetworkDiskCache(parent);
+    cache->setCacheDirectory(folder);
+    cache->setMaximumCacheSize(ImageLimits::DiskCacheBytes);
+    PrivateFiles::narrowFoldersBelow(folder);
+    return cache;
 }
 
 QString StationImageProvider::sourceFor(const QUrl &url)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 
+class QNetworkDiskCache;
 class QQuickImageResponse;
 
 // Limits on pictures from the catalogue: a small download, a few formats, and
@@ -19,6 +20,8 @@ constexpr qint64 MaxDownloadBytes = 2 * 1024 * 1024;
 constexpr qsizetype MaxInlineBase64Chars = 1024 * 1024;
 constexpr int MaxDimension = 4096;
 constexpr std::chrono::milliseconds Deadline{30'000};
+// Station pictures kept on disk between runs.
+constexpr qint64 DiskCacheBytes = 50 * 1024 * 1024;
 } // namespace ImageLimits
 
 // Station icons and now-playing artwork for QML:
@@ -33,6 +36,10 @@ public:
     ~StationImageProvider() override;
 
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
+
+    // The disk cache pictures are fetched through, kept in `folder` as the
+    // listener's alone, like everything else the app keeps (PrivateFiles).
+    [[nodiscard]] static QNetworkDiskCache *diskCache(const QString &folder, QObject *parent);
 
     // The image source for a network address; empty when it is not http(s).
     [[nodiscard]] static QString sourceFor(const QUrl &url);

@@ -2,6 +2,7 @@
 // system that fills up or turns read-only, every kept file stays whole, the
 // listener is told in words, and nothing is reported as saved that was not.
 // Mounting needs root (as CI runs); elsewhere those tests skip and say why.
+// And what it keeps is the listener's alone, whatever their umask.
 #include "browsing/ownstationscontroller.h"
 #include "core/atomicfile.h"
 #include "core/saveproblems.h"
@@ -13,16 +14,22 @@
 #include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "localstate/stationcache.h"
+#include "localstate/stationvolumes.h"
 #include "logcapture.h"
 #include "smalldisk.h"
+#include "ui/stationimageprovider.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +47,47 @@ RadioStation station(qint64 id)
     s.url = QStringLiteral("http://127.0.0.1/%1").arg(id);
     return s;
 }
+
+// Every folder and file under `root` (itself included) that others could
+// reach: a folder not 0700, a file not 0600, with its mode.
+QStringList notPrivate(const QString &root)
+{
+    QStringList open;
+    auto check = [&open](const QString &path) {
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return open.append(path + QStringLiteral(": gone"));
+        const mode_t mode = info.st_mode & 07777;
+        if (mode != (S_ISDIR(info.st_mode) ? 0700 : 0600))
+            open.append(path + QStringLiteral(": ") + QString::number(mode, 8));
+    };
+    check(root);
+    QDirIterator below(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (below.hasNext())
+        check(below.next());
+    return open;
+}
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// The most open umask for a test's life: every mode seen is the app's own doing.
+class OpenUmask
+{
+public:
+    OpenUmask()
+        : m_before(::umask(0))
+    {
+    }
+    ~OpenUmask() { ::umask(m_before); }
+    OpenUmask(const OpenUmask &) = delete;
+    OpenUmask &operator=(const OpenUmask &) = delete;
+
+private:
+    mode_t m_before;
+};
 
 // One kept file and a change to it, as the app makes them.
 struct KeptCase
@@ -66,6 +114,9 @@ private Q_SLOTS:
     void aReadOnlyFolderIsToldAndKeepsTheFile();
     void anExportOnAFullDiskSaysSoAndLeavesTheOldPlaylist();
     void whatAKilledWriteLeftIsRemovedAndNothingElse();
+    void everyKeptFileIsTheListenersAlone_data();
+    void everyKeptFileIsTheListenersAlone();
+    void thePictureCacheIsTheListenersAlone();
 
 private:
     KeptCase keptCase(const QString &kind, const QString &folder);
@@ -79,6 +130,7 @@ private:
     std::unique_ptr<SongHistory> m_history;
     std::unique_ptr<RecentStations> m_recent;
     std::unique_ptr<StationCache> m_cache;
+    std::unique_ptr<StationVolumes> m_volumes;
 };
 
 KeptCase DataSafetyTest::keptCase(const QString &kind, const QString &folder)
@@ -142,6 +194,13 @@ KeptCase DataSafetyTest::keptCase(const QString &kind, const QString &folder)
         return {path, [this] { QVERIFY(m_recent->record(station(7))); },
             [this] { return m_recent->record(station(++m_next)); },
             QStringLiteral("the recently played stations")};
+    }
+    if (kind == QLatin1String("station volumes")) {
+        const QString path = QDir(folder).filePath(QStringLiteral("station-volumes.json"));
+        m_volumes = std::make_unique<StationVolumes>(path, &m_problems);
+        m_volumes->load();
+        return {path, [this] { QVERIFY(m_volumes->set(7, 0.5)); }, [this] { return m_volumes->set(++m_next, 0.5); },
+            QStringLiteral("the stations' volumes")};
     }
     // The station cache only keeps the catalogue's own records: a failure is
     // logged, not told, but the file stays whole all the same.
@@ -270,6 +329,65 @@ void DataSafetyTest::whatAKilledWriteLeftIsRemovedAndNothingElse()
     QStringList expected = kept + QStringList{"own-stations.json"};
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+void DataSafetyTest::everyKeptFileIsTheListenersAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind :
+        {"favorites", "settings", "own stations", "history", "recent stations", "station cache", "station volumes"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void DataSafetyTest::everyKeptFileIsTheListenersAlone()
+{
+    QFETCH(QString, kind);
+    const OpenUmask umask;
+    const QTemporaryDir dir;
+    // The app's folder and the one above it are made by the first save.
+    const QString top = dir.filePath(QStringLiteral("Tavuro"));
+    const QString folder = top + QStringLiteral("/Tavuro Radio");
+    const KeptCase kept = keptCase(kind, folder);
+    kept.first();
+    QVERIFY(QFile::exists(kept.file));
+    QCOMPARE(notPrivate(top), QStringList());
+
+    // As an older version left them: narrowed at the next save.
+    QVERIFY(setMode(folder, 0755));
+    QVERIFY(setMode(kept.file, 0644));
+    QVERIFY(kept.change());
+    QCOMPARE(notPrivate(folder), QStringList());
+}
+
+void DataSafetyTest::thePictureCacheIsTheListenersAlone()
+{
+    const OpenUmask umask;
+    const QTemporaryDir dir;
+    const QString top = dir.filePath(QStringLiteral("Tavuro"));
+    const QString folder = top + QStringLiteral("/Tavuro Radio/images");
+    auto keepPicture = [](QNetworkDiskCache *cache) {
+        QNetworkCacheMetaData picture;
+        picture.setUrl(QUrl(QStringLiteral("http://127.0.0.1/icon.png")));
+        picture.setSaveToDisk(true);
+        picture.setExpirationDate(QDateTime::currentDateTime().addDays(1));
+        QIODevice *body = cache->prepare(picture);
+        QVERIFY(body);
+        body->write(QByteArray(100, 'p'));
+        cache->insert(body);
+    };
+    std::unique_ptr<QNetworkDiskCache> cache(StationImageProvider::diskCache(folder, nullptr));
+    keepPicture(cache.get());
+    QVERIFY(cache->cacheSize() > 0);
+    QCOMPARE(notPrivate(top), QStringList());
+
+    // An older version's cache, every folder of it open: narrowed at the next start.
+    cache.reset();
+    QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QVERIFY(setMode(folders.next(), 0755));
+    QVERIFY(setMode(folder, 0755));
+    cache.reset(StationImageProvider::diskCache(folder, nullptr));
+    QCOMPARE(notPrivate(folder), QStringList());
 }
 
 QTEST_GUILESS_MAIN(DataSafetyTest)
