@@ -2,6 +2,8 @@
 
 #include "songfilename.h"
 
+#include "core/openfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +22,7 @@ std::unique_ptr<SongFile> SongFile::create(
     std::unique_ptr<SongFile> song(new SongFile(folder, SongFileName::safe(base), extension, partial));
     const QDir dir(folder);
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        song->m_file.setFileName(
-            dir.filePath(SongFileName::compose(song->m_base, partial, attempt, song->m_extension)));
+        song->m_file.setFileName(dir.filePath(SongFileName::compose(song->m_base, true, attempt, song->m_extension)));
         // NewOnly: created by this open or not at all, even against another
         // writer racing for the same name.
         if (song->m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
@@ -67,23 +68,35 @@ bool SongFile::cutBack(qint64 size)
 
 void SongFile::finish(bool partial)
 {
-    if (m_file.isOpen())
+    if (m_file.isOpen()) {
+        // Its folder may have been moved while it was written: the name is
+        // finished where the file is now.
+        const QString now = OpenFile::currentPath(m_file);
         m_file.close();
+        if (!now.isEmpty() && now != m_file.fileName()) {
+            m_file.setFileName(now);
+            m_folder = QFileInfo(now).path();
+        }
+    }
     if (!hasAudio()) {
         m_removed = m_file.remove();
         return;
     }
-    if (!partial || m_partial)
+    m_partial = m_partial || partial;
+    if (m_partial || !m_marked)
         return;
-    m_partial = true;
-    // Renaming never replaces a file there; a clash takes the next number.
+    // Renaming never replaces a file there (Qt's rename refuses to); a clash
+    // takes the next number. A rename the folder refuses leaves the song
+    // marked, which is only too cautious.
     const QDir dir(m_folder);
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        const QString target = dir.filePath(SongFileName::compose(m_base, true, attempt, m_extension));
+        const QString target = dir.filePath(SongFileName::compose(m_base, false, attempt, m_extension));
         if (QFileInfo::exists(target))
             continue;
-        if (m_file.rename(target))
+        if (m_file.rename(target)) {
+            m_marked = false;
             return;
+        }
         if (!QFileInfo::exists(target))
             return; // the folder will not have it; the file stays under its name
     }

@@ -607,8 +607,8 @@ void StreamRecorder::finishSong(bool partial)
             m_files.removeLast();
         return;
     }
-    if (file->fileName() != before)
-        logLine(QStringLiteral("Kept as partial: ") + LogText::brief(file->fileName()));
+    logLine((file->isPartial() ? QStringLiteral("Kept as partial: ") : QStringLiteral("Kept whole: "))
+        + LogText::brief(file->fileName()));
     if (!m_files.isEmpty())
         m_files.last() = file->path();
     Q_EMIT fileFinished(file->path(), file->isPartial());

@@ -50,7 +50,9 @@ struct RecordingEnvironment
 // followed while it does.
 //
 // The song under way at the start and the one cut by the end are marked
-// " (partial)", as is a song cut by a failed write. A recording ends by
+// " (partial)", as is a song cut by a failed write; each song is written
+// under the marked name and takes its whole name once it ended whole, so a
+// recording cut by a killed process leaves its song marked. A recording ends by
 // itself after MaxDuration and before the free space of the folder's disk
 // falls under MinFreeBytes. A dropped connection is opened again; the song
 // goes on in its file when the title after it is the same, marked partial.

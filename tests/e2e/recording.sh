@@ -3,7 +3,9 @@
 # titles plays; Ctrl+R starts recording into the default folder (the Music
 # folder's "Tavuro Radio"); after three title changes Ctrl+R stops it. The
 # folder holds one file per song, named after each title the app logged,
-# the first and last marked partial, each an ID3-tagged MP3 that mpv plays.
+# each written under the partial mark and the songs between the first and
+# the last given their whole names when they ended, each an ID3-tagged MP3
+# that mpv plays.
 # Then an HLS station recorded for a moment: its AAC frames in one file.
 set -euo pipefail
 app=$1
@@ -42,17 +44,23 @@ key ctrl+r
 waitlog '\[StreamRecorder\] Recording stopped' 100 || fail "Ctrl+R did not stop the recording"
 
 mapfile -t written < <(sed -n 's/.*\[StreamRecorder\] Writing //p' "$work/app.log")
+mapfile -t partial < <(sed -n 's/.*\[StreamRecorder\] Kept as partial: //p' "$work/app.log")
+mapfile -t whole < <(sed -n 's/.*\[StreamRecorder\] Kept whole: //p' "$work/app.log")
 mapfile -t files < <(ls "$folder")
 echo "recorded: ${files[*]}"
 [ "${#files[@]}" -eq "${#written[@]}" ] || fail "${#written[@]} songs written, ${#files[@]} files in $folder"
-[[ ${written[0]} == *" (partial).mp3" ]] || fail "the first song is not marked partial: ${written[0]}"
-# The cut song is renamed: its title marked partial, numbered only if that
-# name is taken (a title heard twice has "(2)" while written, not after).
-kept=$(sed -n 's/.*\[StreamRecorder\] Kept as partial: //p' "$work/app.log" | tail -1)
-[[ $kept =~ \ \(partial\)(\ \([0-9]+\))?\.mp3$ ]] || fail "the song cut by the stop is not marked partial: ${written[-1]}"
-[ -f "$folder/$kept" ] && [ ! -e "$folder/${written[-1]}" ] || fail "${written[-1]} was not renamed to $kept"
-for name in "${written[@]:1:${#written[@]}-2}"; do
+# Marked while written: what a killed app would leave.
+for name in "${written[@]}"; do
+  [[ $name =~ \ \(partial\)(\ \([0-9]+\))?\.mp3$ ]] || fail "a song is written without the partial mark: $name"
+done
+# The first song and the one cut by the stop keep the names they were written under.
+[ "${#partial[@]}" -eq 2 ] && [ "${partial[0]}" = "${written[0]}" ] && [ "${partial[1]}" = "${written[-1]}" ] \
+  || fail "the first and last songs are not the ones kept as partial: ${partial[*]}"
+[ "${#whole[@]}" -eq $((${#written[@]} - 2)) ] || fail "${#whole[@]} songs kept whole of ${#written[@]}"
+for name in "${partial[@]}" "${whole[@]}"; do
   [ -f "$folder/$name" ] || fail "$name is missing"
+done
+for name in "${whole[@]}"; do
   [[ $name != *"(partial)"* ]] || fail "a whole song is marked partial: $name"
 done
 for file in "$folder"/*; do

@@ -175,10 +175,12 @@ private Q_SLOTS:
     void metadataIsTakenOutOfTheAudio();
     void namesAreSafeOnEverySystem_data();
     void namesAreSafeOnEverySystem();
+    void aClashTakesTheNextNumberAndNothingIsOverwritten_data();
     void aClashTakesTheNextNumberAndNothingIsOverwritten();
 
     void eachSongGetsAFileOfTheServedFrames_data();
     void eachSongGetsAFileOfTheServedFrames();
+    void aSongIsMarkedPartialUntilItEndsWhole();
     void oggFilesNameTheirSongInTheirCommentHeader_data();
     void oggFilesNameTheirSongInTheirCommentHeader();
     void aRealOpusStreamIsTaggedAsItsEncoderWouldPageIt();
@@ -354,30 +356,49 @@ void RecordingTest::namesAreSafeOnEverySystem()
     QCOMPARE(QFileInfo(file->path()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
 }
 
+void RecordingTest::aClashTakesTheNextNumberAndNothingIsOverwritten_data()
+{
+    QTest::addColumn<QStringList>("there");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("writtenAs");
+    QTest::addColumn<QString>("keptAs");
+    const QString song = QStringLiteral("Artist - Song.mp3");
+    const QString marked = QStringLiteral("Artist - Song (partial).mp3");
+    QTest::newRow("a whole song, its name taken")
+        << QStringList{song} << true << marked << QStringLiteral("Artist - Song (2).mp3");
+    QTest::newRow("a whole song, the marked name taken")
+        << QStringList{marked} << true << QStringLiteral("Artist - Song (partial) (2).mp3") << song;
+    QTest::newRow("a whole song, both taken")
+        << QStringList{song, marked, QStringLiteral("Artist - Song (2).mp3")} << true
+        << QStringLiteral("Artist - Song (partial) (2).mp3") << QStringLiteral("Artist - Song (3).mp3");
+    QTest::newRow("a cut song keeps the name it was written under")
+        << QStringList{song, marked} << false << QStringLiteral("Artist - Song (partial) (2).mp3")
+        << QStringLiteral("Artist - Song (partial) (2).mp3");
+}
+
 void RecordingTest::aClashTakesTheNextNumberAndNothingIsOverwritten()
 {
+    QFETCH(QStringList, there);
+    QFETCH(bool, whole);
+    QFETCH(QString, writtenAs);
+    QFETCH(QString, keptAs);
     const QTemporaryDir dir;
-    QFile there(dir.filePath(QStringLiteral("Artist - Song.mp3")));
-    QVERIFY(there.open(QIODevice::WriteOnly));
-    there.write("kept");
-    there.close();
+    for (const QString &name : there) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
     QString error;
-    auto second = SongFile::create(dir.path(), QStringLiteral("Artist - Song"), QStringLiteral(".mp3"), false, &error);
-    QVERIFY2(second, qPrintable(error));
-    QCOMPARE(second->fileName(), QStringLiteral("Artist - Song (2).mp3"));
-    QVERIFY(second->write("new"));
-    auto third = SongFile::create(dir.path(), QStringLiteral("Artist - Song"), QStringLiteral(".mp3"), false, &error);
-    QCOMPARE(third->fileName(), QStringLiteral("Artist - Song (3).mp3"));
-    // A partial mark given at the end takes a free name too.
-    QFile marked(dir.filePath(QStringLiteral("Artist - Song (partial).mp3")));
-    QVERIFY(marked.open(QIODevice::WriteOnly));
-    marked.write("also kept");
-    marked.close();
-    second->finish(true);
-    QCOMPARE(second->fileName(), QStringLiteral("Artist - Song (partial) (2).mp3"));
-    QCOMPARE(readAll(second->path()), QByteArray("new"));
-    QCOMPARE(readAll(there.fileName()), QByteArray("kept"));
-    QCOMPARE(readAll(marked.fileName()), QByteArray("also kept"));
+    auto song = SongFile::create(dir.path(), QStringLiteral("Artist - Song"), QStringLiteral(".mp3"), false, &error);
+    QVERIFY2(song, qPrintable(error));
+    QCOMPARE(song->fileName(), writtenAs);
+    QVERIFY(song->write("new"));
+    song->finish(!whole);
+    QCOMPARE(song->fileName(), keptAs);
+    QCOMPARE(song->isPartial(), !whole);
+    QCOMPARE(readAll(song->path()), QByteArray("new"));
+    for (const QString &name : there)
+        QCOMPARE(readAll(dir.filePath(name)), name.toUtf8());
 }
 
 void RecordingTest::eachSongGetsAFileOfTheServedFrames_data()
@@ -432,6 +453,38 @@ void RecordingTest::eachSongGetsAFileOfTheServedFrames()
             QVERIFY(file == (i > 0 ? headers : QByteArray()) + expected[i]);
         }
     }
+}
+
+// A song's file is marked partial for as long as it is written: where the
+// recording stops with nothing run after it (the process killed), the song
+// under way is left marked; once it ends whole it has its whole name.
+void RecordingTest::aSongIsMarkedPartialUntilItEndsWhole()
+{
+    const qint64 interval = 4096;
+    const Served served = makeStream("audio/mpeg", 8 * interval);
+    const QByteArray body = IcyServer::interleave(
+        served.audio, interval, {{1, QStringLiteral("A - One")}, {3, QStringLiteral("B - Two")}, {6, "C - Three"}});
+    // The connection holds within B's audio, until the test sends the rest.
+    const qsizetype held = body.indexOf(IcyServer::metadataBlock(QStringLiteral("C - Three"))) - interval / 2;
+    IcyServer server({{"audio/mpeg", interval, body.first(held), true}});
+    QNetworkAccessManager network;
+    StreamRecorder recorder(&network, server.url(), m_folder, QStringLiteral("Test FM"), m_env);
+    QSignalSpy started(&recorder, &StreamRecorder::fileStarted);
+    QSignalSpy ended(&recorder, &StreamRecorder::ended);
+    recorder.start();
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 10'000);
+    const QString second = started.at(1).first().toString();
+    QTRY_VERIFY_WITH_TIMEOUT(splitTag(readAll(second)).second.size() >= 2 * interval, 10'000);
+    // What a kill at this moment leaves.
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files, QDir::Name),
+        (QStringList{"A - One (partial).mp3", "B - Two (partial).mp3"}));
+
+    server.finish(body.sliced(held));
+    QVERIFY(ended.wait(30'000));
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files, QDir::Name),
+        (QStringList{"A - One (partial).mp3", "B - Two.mp3", "C - Three (partial).mp3"}));
+    QCOMPARE(recorder.files().at(1), QDir(m_folder).filePath("B - Two.mp3"));
+    QVERIFY(splitTag(readAll(recorder.files().at(1))).second == served.between(3 * interval, 6 * interval));
 }
 
 namespace {
