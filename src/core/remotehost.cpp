@@ -194,13 +194,14 @@ void RemoteHost::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
-        if (m_peer.socket) {
-            refuse(socket, QStringLiteral("a window is already connected"));
-            continue;
-        }
         const qint64 pid = m_peerProcess ? m_peerProcess(socket) : 0;
         if (m_expectedPid == 0 || m_secret.isEmpty() || pid != m_expectedPid) {
-            refuse(socket, QStringLiteral("process %1 is not the window the player started").arg(pid));
+            refuse(socket, m_peer.socket && m_peer.admitted ? QStringLiteral("process %1 is not the window, which is connected").arg(pid)
+                                                            : QStringLiteral("process %1 is not the window the player started").arg(pid));
+            continue;
+        }
+        if (m_peer.socket) {
+            refuse(socket, QStringLiteral("a window is already connected"));
             continue;
         }
         m_peer = Peer{socket, {}, false, 0};

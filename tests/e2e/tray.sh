@@ -56,6 +56,31 @@ done
 grep -q '^tooltip Tavuro Radio — .' "$work/tray.out" || fail "the tooltip does not name the station"
 window=$(xdotool search --name "^Tavuro Radio$" | head -1)
 
+# The link to the window is the app's alone: in the user's runtime folder,
+# not /tmp, and another program of the listener's that connects to it is
+# refused and hears nothing of the player.
+link=$(ls "$XDG_RUNTIME_DIR" | grep '^tav_radio_window_' || true)
+[ "$(echo "$link" | grep -c .)" = 1 ] || fail "the window's link is not one socket in the runtime folder: $link"
+received=$(python3 - "$XDG_RUNTIME_DIR/$link" <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(sys.argv[1])
+s.settimeout(10)
+got = b""
+try:
+    while True:
+        chunk = s.recv(65536)
+        if not chunk:
+            break
+        got += chunk
+except OSError:
+    pass
+print(len(got))
+PY
+)
+[ "$received" = 0 ] || fail "a foreign program on the link received $received bytes"
+waitfor "$work/app.log" 'A connection was refused: process [0-9]* is not the window' || fail "the foreign program was not refused"
+
 echo "close $window" >&4
 waitvisible no || fail "the close request did not hide the window"
 kill -0 "$first" || fail "the close request ended the app"
@@ -88,8 +113,15 @@ waitvisible no || fail "the second close request did not hide the window"
 echo "activate" >&4
 waitvisible yes || fail "a click on the tray icon did not bring the window back"
 
-echo "click Exit" >&4
+# Ended by the tray's Exit, or by the system (a log-out's SIGTERM): the
+# same clean end, and the link's socket goes with it.
+if [ "$when" = late ]; then
+  kill -TERM "$first"
+else
+  echo "click Exit" >&4
+fi
 sandbox_wait_exit "$first" 5
-[ "$exit_code" = 0 ] || fail "the tray's Exit ended the app with $exit_code"
+[ "$exit_code" = 0 ] || fail "the app's end ($when) gave $exit_code"
 grep -q 'Clean exit complete' "$work/app.log" || fail "the exit path did not finish"
+[ -z "$(ls "$XDG_RUNTIME_DIR" | grep '^tav_radio_window_' || true)" ] || fail "the window's link was left behind"
 echo "1 passed, 0 failed"

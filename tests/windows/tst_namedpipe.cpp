@@ -1,9 +1,12 @@
 // One running copy per user over the named pipe \\.\pipe\tav_radio_player_instance:
 // two processes of this test program play the first and the later start.
+#include "desktop/linkplace.h"
 #include "desktop/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +20,16 @@ namespace {
 // 0 when a first copy took them; "--first" listens and prints what it is handed.
 int runAs(const QStringList &arguments, QCoreApplication &app)
 {
+    // "--connect NAME": a window's process on the link, which waits until
+    // it is told to go.
+    if (arguments.value(1) == QLatin1String("--connect")) {
+        QLocalSocket socket;
+        socket.connectToServer(arguments.value(2));
+        if (!socket.waitForConnected(10000))
+            return 3;
+        socket.waitForDisconnected(30000);
+        return 0;
+    }
     if (arguments.value(1) == QLatin1String("--later")) {
         SingleInstance later;
         return later.claim(arguments.mid(2)) == SingleInstance::Role::Later ? 0 : 3;
@@ -60,6 +73,26 @@ private:
     }
 
 private Q_SLOTS:
+    // The link's peer is the process the system says is at the pipe's other
+    // end: another process here, not this one.
+    void theLinksPeerIsThePipesClient()
+    {
+        QCOMPARE(LinkPlace::folder(), QString());
+        QLocalServer server;
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        const QString name = QStringLiteral("tav_radio_window_test_%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(server.listen(name));
+        const std::unique_ptr<QProcess> window = start({QStringLiteral("--connect"), name});
+        QVERIFY(window->waitForStarted());
+        QVERIFY(server.waitForNewConnection(20000));
+        QLocalSocket *socket = server.nextPendingConnection();
+        QVERIFY(socket);
+        QCOMPARE(LinkPlace::peerProcess(socket), window->processId());
+        QCOMPARE(LinkPlace::peerProcess(nullptr), 0);
+        socket->disconnectFromServer();
+        QVERIFY(window->waitForFinished(20000));
+    }
+
     void thePipeIsTheDocumentedOne()
     {
         QCOMPARE(SingleInstance::systemServerName(), QStringLiteral("tav_radio_player_instance"));
