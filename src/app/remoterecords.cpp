@@ -176,6 +176,7 @@ void writeSettings(QDataStream &out, const AppSettings &settings)
     put(out, settings.windowPositionY);
     put(out, settings.windowSizeWidth);
     put(out, settings.windowSizeHeight);
+    out << settings.windowMaximized;
 }
 
 bool readSettings(QDataStream &in, AppSettings &settings)
@@ -189,6 +190,7 @@ bool readSettings(QDataStream &in, AppSettings &settings)
     get(in, settings.windowPositionY);
     get(in, settings.windowSizeWidth);
     get(in, settings.windowSizeHeight);
+    in >> settings.windowMaximized;
     return in.status() == QDataStream::Ok;
 }
 

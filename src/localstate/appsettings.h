@@ -44,11 +44,13 @@ public:
     // Where recordings go; empty for the default (the Music folder's
     // "Tavuro Radio").
     QString recordingsFolder;
-    // Read from the store and carried along; the window does not use them yet.
+    // Where the window was last, its normal size, and whether it was
+    // maximised: the window opens there again.
     std::optional<double> windowPositionX;
     std::optional<double> windowPositionY;
     std::optional<double> windowSizeWidth;
     std::optional<double> windowSizeHeight;
+    bool windowMaximized = false;
 
     [[nodiscard]] bool hasLastStation() const { return lastStationId.has_value(); }
     [[nodiscard]] qint64 lastStationValue() const { return lastStationId.value_or(0); }

@@ -23,5 +23,6 @@ inline const QString windowPositionX = QStringLiteral("tav_window_position_x");
 inline const QString windowPositionY = QStringLiteral("tav_window_position_y");
 inline const QString windowSizeWidth = QStringLiteral("tav_window_size_width");
 inline const QString windowSizeHeight = QStringLiteral("tav_window_size_height");
+inline const QString windowMaximized = QStringLiteral("tav_window_maximized");
 
 } // namespace PreferenceKeys

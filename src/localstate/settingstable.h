@@ -22,7 +22,7 @@ struct SettingField
     QString name;
     QString key;
     Member member;
-    // Read and carried along but never written by the app (the window keys).
+    // Read and carried along but never written by the app.
     bool readOnly = false;
 
     // Longest text a text setting keeps.
@@ -31,7 +31,7 @@ struct SettingField
 
 namespace SettingsTable {
 
-inline const std::array<SettingField, 16> fields{{
+inline const std::array<SettingField, 17> fields{{
     {QStringLiteral("volume"), PreferenceKeys::volume, &AppSettings::volume},
     {QStringLiteral("preMuteVolume"), PreferenceKeys::preMuteVolume, &AppSettings::preMuteVolume},
     {QStringLiteral("lastStationId"), PreferenceKeys::lastStation, &AppSettings::lastStationId},
@@ -44,10 +44,11 @@ inline const std::array<SettingField, 16> fields{{
     {QStringLiteral("songNotifications"), PreferenceKeys::songNotifications, &AppSettings::songNotifications},
     {QStringLiteral("keepAwake"), PreferenceKeys::keepAwake, &AppSettings::keepAwake},
     {QStringLiteral("recordingsFolder"), PreferenceKeys::recordingsFolder, &AppSettings::recordingsFolder},
-    {QStringLiteral("windowPositionX"), PreferenceKeys::windowPositionX, &AppSettings::windowPositionX, true},
-    {QStringLiteral("windowPositionY"), PreferenceKeys::windowPositionY, &AppSettings::windowPositionY, true},
-    {QStringLiteral("windowSizeWidth"), PreferenceKeys::windowSizeWidth, &AppSettings::windowSizeWidth, true},
-    {QStringLiteral("windowSizeHeight"), PreferenceKeys::windowSizeHeight, &AppSettings::windowSizeHeight, true},
+    {QStringLiteral("windowPositionX"), PreferenceKeys::windowPositionX, &AppSettings::windowPositionX},
+    {QStringLiteral("windowPositionY"), PreferenceKeys::windowPositionY, &AppSettings::windowPositionY},
+    {QStringLiteral("windowSizeWidth"), PreferenceKeys::windowSizeWidth, &AppSettings::windowSizeWidth},
+    {QStringLiteral("windowSizeHeight"), PreferenceKeys::windowSizeHeight, &AppSettings::windowSizeHeight},
+    {QStringLiteral("windowMaximized"), PreferenceKeys::windowMaximized, &AppSettings::windowMaximized},
 }};
 
 // The row named `name` (the record's property name); nothing for another.

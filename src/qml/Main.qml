@@ -26,11 +26,62 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.text
 
+    // The window opens where the listener left it, at its size, maximised
+    // if it was (while that place is on a screen still; else in the middle
+    // of the screen under the pointer), after a restart as after the tray.
     Component.onCompleted: {
-        const area = App.workAreaUnderPointer()
-        x = area.x + Math.round((area.width - width) / 2)
-        y = area.y + Math.round((area.height - height) / 2)
+        const place = App.windowPlace(width, height)
+        x = place.x
+        y = place.y
+        width = place.width
+        height = place.height
+        normalPlace = place
+        wasMaximized = App.windowWasMaximized()
+        if (wasMaximized)
+            visibility = Window.Maximized
+        placeKeeping = true
     }
+
+    // The last place and size the window had while neither maximised nor
+    // hidden, and whether it was maximised, kept a moment after the
+    // listener stops moving it, and at once when it hides.
+    property rect normalPlace
+    property bool wasMaximized: false
+    property bool placeKeeping: false
+
+    function notePlace() {
+        if (!placeKeeping)
+            return
+        if (visibility === Window.Windowed) {
+            normalPlace = Qt.rect(x, y, width, height)
+            wasMaximized = false
+        } else if (visibility === Window.Maximized) {
+            wasMaximized = true
+        } else {
+            return
+        }
+        placeKeeper.restart()
+    }
+
+    function keepPlace() {
+        placeKeeper.stop()
+        if (placeKeeping)
+            App.keepWindowPlace(normalPlace, wasMaximized)
+    }
+
+    Timer {
+        id: placeKeeper
+
+        interval: 1000
+        onTriggered: window.keepPlace()
+    }
+
+    onXChanged: notePlace()
+    onYChanged: notePlace()
+    onWidthChanged: notePlace()
+    onHeightChanged: notePlace()
+    onVisibilityChanged: notePlace()
+    onVisibleChanged: if (!visible && placeKeeper.running) keepPlace()
 
     Binding {
         target: Theme

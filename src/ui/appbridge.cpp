@@ -4,11 +4,13 @@
 #include "catalogue/apiservice.h"
 #include "core/saveproblems.h"
 #include "desktop/freememory.h"
+#include "localstate/appsettings.h"
 #include "localstate/stationlookup.h"
 #include "localstate/votesnotifier.h"
 #include "playback/playernotifier.h"
 #include "sharetext.h"
 #include "stationimageprovider.h"
+#include "windowplacement.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -201,6 +203,45 @@ QRect AppBridge::workAreaUnderPointer() const
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect AppBridge::windowPlace(int width, int height)
+{
+    const AppSettings settings = this->settings()->property("state").value<AppSettings>();
+    std::optional<QRect> saved;
+    if (settings.windowPositionX && settings.windowPositionY && settings.windowSizeWidth && settings.windowSizeHeight)
+        saved = QRect(int(*settings.windowPositionX), int(*settings.windowPositionY), int(*settings.windowSizeWidth),
+            int(*settings.windowSizeHeight));
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    return WindowPlacement::choose(saved, QSize(width, height), screens, workAreaUnderPointer());
+}
+
+bool AppBridge::windowWasMaximized()
+{
+    return settings()->property("state").value<AppSettings>().windowMaximized;
+}
+
+void AppBridge::keepWindowPlace(const QRect &normal, bool maximized)
+{
+    QObject *settings = this->settings();
+    const AppSettings now = settings->property("state").value<AppSettings>();
+    const auto keep = [settings](const char *name, const QVariant &value) {
+        QMetaObject::invokeMethod(settings, "requestApply", Q_ARG(QString, QLatin1String(name)), Q_ARG(QVariant, value));
+    };
+    if (normal.isValid()) {
+        if (now.windowPositionX != double(normal.x()))
+            keep("windowPositionX", double(normal.x()));
+        if (now.windowPositionY != double(normal.y()))
+            keep("windowPositionY", double(normal.y()));
+        if (now.windowSizeWidth != double(normal.width()))
+            keep("windowSizeWidth", double(normal.width()));
+        if (now.windowSizeHeight != double(normal.height()))
+            keep("windowSizeHeight", double(normal.height()));
+    }
+    if (now.windowMaximized != maximized)
+        keep("windowMaximized", maximized);
 }
 
 void AppBridge::log(const QString &line) const

@@ -142,6 +142,13 @@ public:
     // The work area of the display under the mouse pointer (the primary
     // display's when none is): where the window opens, centred.
     Q_INVOKABLE QRect workAreaUnderPointer() const;
+    // Where the window opens: where it was left, while that is on a screen
+    // (WindowPlacement); `width` and `height` for a window never placed.
+    Q_INVOKABLE QRect windowPlace(int width, int height);
+    Q_INVOKABLE bool windowWasMaximized();
+    // Keeps the window's normal place and whether it is maximised, for the
+    // next window and the next start; what did not change is not written.
+    Q_INVOKABLE void keepWindowPlace(const QRect &normal, bool maximized);
 
 Q_SIGNALS:
     void searchAnswered(const QString &text, bool ok, const QVariantList &stations, const QString &error);

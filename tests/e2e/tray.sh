@@ -81,6 +81,16 @@ PY
 [ "$received" = 0 ] || fail "a foreign program on the link received $received bytes"
 waitfor "$work/app.log" 'A connection was refused: process [0-9]* is not the window' || fail "the foreign program was not refused"
 
+# The listener moves and sizes the window before closing it.
+geometry() { xdotool getwindowgeometry "$1" | awk '/Position/ {split($2, p, ","); x = p[1]; y = p[2]} /Geometry/ {g = $2} END {print x "," y " " g}'; }
+xdotool windowmove "$window" 300 120
+xdotool windowsize "$window" 520 760
+for _ in $(seq 50); do [ "$(geometry "$window")" = "300,120 520x760" ] && break; sleep 0.1; done
+[ "$(geometry "$window")" = "300,120 520x760" ] || fail "the window did not take its new place: $(geometry "$window")"
+# Kept a moment after the last move.
+prefs="$XDG_DATA_HOME/Tavuro/Tavuro Radio/preferences.json"
+for _ in $(seq 50); do grep -q 'tav_window_size_height": *760' "$prefs" 2>/dev/null && break; sleep 0.1; done
+grep -q 'tav_window_position_x": *300' "$prefs" || fail "the window's place was not kept: $(cat "$prefs")"
 echo "close $window" >&4
 waitvisible no || fail "the close request did not hide the window"
 kill -0 "$first" || fail "the close request ended the app"
@@ -93,6 +103,10 @@ heard_within || fail "the station stopped when the window's process ended"
 
 "$app" --again >"$work/second.log" 2>&1 || fail "the second start did not end with 0"
 waitvisible yes || fail "a second start did not bring the window back"
+# Its process was new, the place is the one the listener left it in.
+window=$(xdotool search --onlyvisible --name "^Tavuro Radio$" | head -1)
+for _ in $(seq 50); do [ "$(geometry "$window")" = "300,120 520x760" ] && break; sleep 0.1; done
+[ "$(geometry "$window")" = "300,120 520x760" ] || fail "the window shown again lost its place: $(geometry "$window")"
 # A window after the first of the run is told so, and opens without the splash.
 [[ $(window_arguments) == *"--window "*" --shown-before"* ]] || fail "the window shown again was not told that it is not the first"
 # The home screen is made again, and made without errors.
@@ -124,4 +138,15 @@ sandbox_wait_exit "$first" 5
 [ "$exit_code" = 0 ] || fail "the app's end ($when) gave $exit_code"
 grep -q 'Clean exit complete' "$work/app.log" || fail "the exit path did not finish"
 [ -z "$(ls "$XDG_RUNTIME_DIR" | grep '^tav_radio_window_' || true)" ] || fail "the window's link was left behind"
+
+# The next start opens the window where it was left.
+TAVURO_HIDDEN_PAGES_MS=2000 "$app" >"$work/app2.log" 2>&1 &
+again=$!
+pids+=($again)
+waitvisible yes || fail "the app started again showed no window"
+window=$(xdotool search --onlyvisible --name "^Tavuro Radio$" | head -1)
+for _ in $(seq 50); do [ "$(geometry "$window")" = "300,120 520x760" ] && break; sleep 0.1; done
+[ "$(geometry "$window")" = "300,120 520x760" ] || fail "the window of a new start lost its place: $(geometry "$window")"
+kill -TERM "$again"
+sandbox_wait_exit "$again" 5
 echo "1 passed, 0 failed"

@@ -3,6 +3,7 @@
 #include "localstate/songhistory.h"
 #include "ui/flatelevation.h"
 #include "ui/windowmemory.h"
+#include "ui/windowplacement.h"
 #include "ui/sharetext.h"
 #include "ui/stationimageprovider.h"
 #include "hostileserver.h"
@@ -67,6 +68,39 @@ class UiTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The window opens where it was left while that is on a screen, and in
+    // the middle of the screen under the pointer otherwise.
+    void windowOpensWhereItWasLeft_data()
+    {
+        QTest::addColumn<std::optional<QRect>>("saved");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("expected");
+        const QRect left(0, 0, 1920, 1050);
+        const QRect right(1920, 0, 1280, 1000);
+        QTest::newRow("never placed: the middle of the screen under the pointer")
+            << std::optional<QRect>() << QList<QRect>{left} << QRect(760, 175, 400, 700);
+        QTest::newRow("left on the screen") << std::optional(QRect(300, 120, 520, 760)) << QList<QRect>{left}
+                                            << QRect(300, 120, 520, 760);
+        QTest::newRow("left on the second screen") << std::optional(QRect(2100, 50, 520, 760))
+                                                   << QList<QRect>{left, right} << QRect(2100, 50, 520, 760);
+        QTest::newRow("on a screen no longer attached: the middle of the one under the pointer, its size kept")
+            << std::optional(QRect(2100, 50, 520, 760)) << QList<QRect>{left} << QRect(700, 145, 520, 760);
+        QTest::newRow("its title bar above every screen")
+            << std::optional(QRect(300, -400, 520, 760)) << QList<QRect>{left} << QRect(700, 145, 520, 760);
+        QTest::newRow("hanging off an edge but still grabbable") << std::optional(QRect(1800, 100, 520, 760))
+                                                                 << QList<QRect>{left} << QRect(1800, 100, 520, 760);
+        QTest::newRow("larger than the screen it is on: cut to fit")
+            << std::optional(QRect(0, 0, 2500, 1400)) << QList<QRect>{left} << QRect(0, 0, 1920, 1050);
+    }
+
+    void windowOpensWhereItWasLeft()
+    {
+        QFETCH(std::optional<QRect>, saved);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, expected);
+        QCOMPARE(WindowPlacement::choose(saved, QSize(400, 700), screens, screens.first()), expected);
+    }
+
     // The windows here are drawn in software, chosen once per process before the first.
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
     void shareTextIsTheInvitationWithTheStationsPage();
