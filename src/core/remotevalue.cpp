@@ -1,11 +1,10 @@
 #include "remotevalue.h"
+#include "corelog.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
 #include <QIODevice>
 #include <QMutex>
-#include <QUrl>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -51,13 +50,8 @@ bool isPlain(int id)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::QString:
     case QMetaType::QByteArray:
-    case QMetaType::QUrl:
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
         return true;
     default:
         return false;
@@ -199,7 +193,12 @@ void write(QDataStream &out, const QVariant &value)
         return;
     }
     // A type the link does not carry arrives as no value; canTravel() tells
-    // it at share time.
+    // it of properties at share time, and this of the rest, once a type.
+    static QSet<int> told;
+    if (!told.contains(type.id())) {
+        told.insert(type.id());
+        qCWarning(lcLink).noquote() << QStringLiteral("[Link] A value of type %1 does not travel").arg(QLatin1String(type.name()));
+    }
     out << quint8(Invalid);
 }
 

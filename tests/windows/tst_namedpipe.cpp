@@ -181,7 +181,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.value(1) == QLatin1String("--later") || arguments.value(1) == QLatin1String("--first"))
+    if (arguments.value(1) == QLatin1String("--later") || arguments.value(1) == QLatin1String("--first")
+        || arguments.value(1) == QLatin1String("--connect"))
         return runAs(arguments, app);
     NamedPipeTest test;
     return QTest::qExec(&test, argc, argv);
