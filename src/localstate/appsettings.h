@@ -24,6 +24,12 @@ class AppSettings
     Q_PROPERTY(QString recordingsFolder MEMBER recordingsFolder CONSTANT)
     Q_PROPERTY(bool hasLastStation READ hasLastStation CONSTANT)
     Q_PROPERTY(qint64 lastStationId READ lastStationValue CONSTANT)
+    // The window's place, 0 where none is kept.
+    Q_PROPERTY(double windowPositionX READ windowPositionXValue CONSTANT)
+    Q_PROPERTY(double windowPositionY READ windowPositionYValue CONSTANT)
+    Q_PROPERTY(double windowSizeWidth READ windowSizeWidthValue CONSTANT)
+    Q_PROPERTY(double windowSizeHeight READ windowSizeHeightValue CONSTANT)
+    Q_PROPERTY(bool windowMaximized MEMBER windowMaximized CONSTANT)
 
 public:
     double volume = 0.7;
@@ -51,6 +57,10 @@ public:
     std::optional<double> windowSizeWidth;
     std::optional<double> windowSizeHeight;
     bool windowMaximized = false;
+    [[nodiscard]] double windowPositionXValue() const { return windowPositionX.value_or(0); }
+    [[nodiscard]] double windowPositionYValue() const { return windowPositionY.value_or(0); }
+    [[nodiscard]] double windowSizeWidthValue() const { return windowSizeWidth.value_or(0); }
+    [[nodiscard]] double windowSizeHeightValue() const { return windowSizeHeight.value_or(0); }
 
     [[nodiscard]] bool hasLastStation() const { return lastStationId.has_value(); }
     [[nodiscard]] qint64 lastStationValue() const { return lastStationId.value_or(0); }

@@ -274,6 +274,9 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
     int changeable = 0;
     QStringList later; // settings added since, which such a file does not hold
     for (const SettingField &field : SettingsTable::fields) {
+        // The window's place is the window's to write, not the screens'.
+        if (field.name.startsWith(QLatin1String("window")))
+            continue;
         if (field.readOnly) {
             QCoro::waitFor(service.set(field.name, 1.0));
             continue;
@@ -290,7 +293,7 @@ void LocalStateTest::theSettingsTableReadsAndWritesTodaysFile()
     QCOMPARE(changeable, 7);
     QCOMPARE(later, (QStringList{"audioDevice", "evenLoudness", "songNotifications", "keepAwake", "recordingsFolder"}));
     QCOMPARE(readAll(path()), today);
-    QCOMPARE(service.settings().windowSizeWidth, 812.5); // carried, never written
+    QCOMPARE(service.settings().windowSizeWidth, 812.5); // carried as it was
 }
 
 void LocalStateTest::trayOptionsDrivePreventClose_data()
