@@ -107,6 +107,7 @@ Item {
             Text {
                 width: parent.width
                 text: qsTr("Nothing playing")
+                textFormat: Text.PlainText
                 color: Theme.text
                 font.pixelSize: 18
                 horizontalAlignment: Text.AlignHCenter
@@ -114,6 +115,7 @@ Item {
             Text {
                 width: parent.width
                 text: qsTr("Choose a station to listen to it here.")
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -24,10 +24,13 @@
 #include <QTest>
 #include <QNetworkAccessManager>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+
+#include <atomic>
 
 #include <QCoro/QCoroQml>
 
@@ -168,6 +171,28 @@ public:
     Q_INVOKABLE bool evenLoudness() const { return player && player->evenLoudness(); }
 };
 
+// Hands out a picture for any image://probe/ address and counts how often it
+// was asked: text that reads a name as markup asks it for the name's <img>.
+class PictureProbe : public QQuickImageProvider
+{
+    Q_OBJECT
+
+public:
+    PictureProbe() : QQuickImageProvider(QQuickImageProvider::Image) {}
+    QImage requestImage(const QString &, QSize *size, const QSize &) override
+    {
+        ++m_asked;
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        *size = picture.size();
+        return picture;
+    }
+    Q_INVOKABLE int asked() const { return m_asked; }
+
+private:
+    std::atomic<int> m_asked = 0;
+};
+
 // Stands in for the user's browser: remembers the last address opened.
 class UrlRecorder : public QObject
 {
@@ -223,6 +248,10 @@ public Q_SLOTS:
         engine->rootContext()->setContextProperty(QStringLiteral("Browser"), &m_browser);
         engine->rootContext()->setContextProperty(QStringLiteral("KeyPresser"), &m_keys);
         engine->rootContext()->setContextProperty(QStringLiteral("Disk"), &m_disk);
+        // The engine owns its image providers.
+        auto *probe = new PictureProbe;
+        engine->addImageProvider(QStringLiteral("probe"), probe);
+        engine->rootContext()->setContextProperty(QStringLiteral("PictureProbe"), probe);
     }
 
     void cleanupTestCase()

@@ -455,10 +455,11 @@ TestCase {
     function test_tooltipOnAnIconButton() {
         const button = createTemporaryObject(buttonComponent, test)
         mouseMove(button, button.width / 2, button.height / 2)
-        tryVerify(() => button.ToolTip.visible, 3000)
-        compare(button.ToolTip.text, "Copy link")
+        tryVerify(() => findChild(button, "toolTip") && findChild(button, "toolTip").visible, 3000)
+        const tip = findChild(button, "toolTip")
+        compare(tip.text, "Copy link")
         mouseMove(test, 390, 690)
-        tryVerify(() => !button.ToolTip.visible)
+        tryVerify(() => !tip.visible)
     }
 
     function test_tooltipOnANameCutShort_data() {
@@ -479,11 +480,55 @@ TestCase {
         compare(name.truncated, data.tip)
         mouseMove(name, 2, name.height / 2)
         if (data.tip) {
-            tryVerify(() => tip.ToolTip.visible, 3000)
-            compare(tip.ToolTip.text, s.name)
+            tryVerify(() => findChild(tip, "toolTip") && findChild(tip, "toolTip").visible, 3000)
+            compare(findChild(tip, "toolTip").text, s.name)
         } else {
             verify(!tip.shown)
         }
+        mouseMove(test, 390, 690)
+    }
+
+    // A name that looks like markup is shown as it is written, in a tooltip
+    // as everywhere: its tags are not read, and its <img> is never fetched.
+    Component {
+        id: cutTextComponent
+
+        Text {
+            width: 80
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            TruncationTip { objectName: "cutTip" }
+        }
+    }
+    Component { id: plainComponent; Text { textFormat: Text.PlainText } }
+
+    function test_tooltipShowsMarkupAsWritten_data() {
+        // Each its own picture: one fetched once is not asked for again.
+        const name = (picture) => "<img src=\"image://probe/" + picture + "\" width=\"1\"> <b>Bold</b> & Radio"
+        return [
+            { tag: "a cut name", make: () => createTemporaryObject(cutTextComponent, test, { text: name("cut") }),
+              over: "cutTip", text: name("cut") },
+            { tag: "an icon button named after an own station", over: "",
+              make: () => createTemporaryObject(buttonComponent, test, { accessibleName: "Edit " + name("button") }),
+              text: "Edit " + name("button") },
+            { tag: "a cut name from the catalogue", over: "nameTip", text: "<b>Bold</b> & <img src=x> Radio",
+              make: () => createTemporaryObject(tileComponent, test, { stationRecord: station(1021), width: 280 }) }
+        ]
+    }
+
+    function test_tooltipShowsMarkupAsWritten(data) {
+        const asked = PictureProbe.asked()
+        const made = data.make()
+        const owner = data.over === "" ? made : findChild(made, data.over)
+        mouseMove(owner, 2, owner.height / 2)
+        tryVerify(() => findChild(owner, "toolTip") && findChild(owner, "toolTip").opened, 3000)
+        const tip = findChild(owner, "toolTip")
+        compare(tip.text, data.text)
+        waitForRendering(tip.contentItem)
+        compare(PictureProbe.asked(), asked, "no picture was asked for")
+        // Laid out as the characters they are, tags and all.
+        const plain = createTemporaryObject(plainComponent, test, { text: data.text, font: tip.font })
+        compare(tip.contentItem.implicitWidth, plain.implicitWidth)
         mouseMove(test, 390, 690)
     }
 

@@ -36,6 +36,7 @@ DialogFrame {
         Text {
             width: parent.width
             text: dialog.text
+            textFormat: Text.PlainText
             color: Theme.secondaryText
             font.pixelSize: 14
             wrapMode: Text.Wrap

@@ -21,10 +21,6 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     opacity: enabled ? 1 : 0.6
     Accessible.name: accessibleName
-    // The button shows no text: its name comes up when the pointer rests on it.
-    ToolTip.visible: hovered && accessibleName !== ""
-    ToolTip.text: accessibleName
-    ToolTip.delay: Theme.toolTipDelay
     Accessible.role: Accessible.Button
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -44,5 +40,10 @@ AbstractButton {
 
     FocusRing {
         cornerRadius: width / 2
+    }
+    // The button shows no text: its name comes up when the pointer rests on it.
+    HoverTip {
+        shown: control.hovered && control.accessibleName !== ""
+        text: control.accessibleName
     }
 }

@@ -49,6 +49,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Tavuro Radio"
+            textFormat: Text.PlainText
             color: Theme.text
             font.pixelSize: 28
             font.weight: Font.Bold
@@ -60,6 +61,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Internet Radio Player")
+            textFormat: Text.PlainText
             color: Theme.alpha(Theme.secondaryText, 0.8)
             font.pixelSize: 14
             font.letterSpacing: 0.5

@@ -15,6 +15,7 @@ Rectangle {
         y: 48
         width: parent.width - 32
         text: parent.title
+        textFormat: Text.PlainText
         color: Theme.text
         font.pixelSize: 24
         font.weight: Font.Bold

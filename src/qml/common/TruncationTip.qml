@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavuro
 
 // Put inside a Text that may be cut short: while the pointer rests on the
@@ -18,7 +17,8 @@ Item {
 
     HoverHandler { id: hover }
 
-    ToolTip.visible: shown
-    ToolTip.text: label ? label.text : ""
-    ToolTip.delay: Theme.toolTipDelay
+    HoverTip {
+        shown: tip.shown
+        text: tip.label ? tip.label.text : ""
+    }
 }

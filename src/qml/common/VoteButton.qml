@@ -19,9 +19,6 @@ AbstractButton {
     Accessible.description: hasVoted ? qsTr("Voted") : qsTr("%n votes", "", votes)
     // Hovered even once voted, so the tooltip still says why it is inert.
     hoverEnabled: true
-    ToolTip.visible: hovered
-    ToolTip.text: hasVoted ? qsTr("Voted") : qsTr("Vote")
-    ToolTip.delay: Theme.toolTipDelay
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     leftPadding: 8
@@ -43,6 +40,10 @@ AbstractButton {
     FocusRing {
         cornerRadius: 18
     }
+    HoverTip {
+        shown: vote.hovered
+        text: vote.hasVoted ? qsTr("Voted") : qsTr("Vote")
+    }
     contentItem: Item {}
 
     Row {
@@ -63,6 +64,7 @@ AbstractButton {
             visible: vote.votes > 0
             anchors.verticalCenter: parent.verticalCenter
             text: Format.formatVotes(vote.votes)
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: vote.tint
         }

@@ -70,6 +70,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("No favorites yet")
+            textFormat: Text.PlainText
             color: Theme.text
             font.pixelSize: 18
             font.weight: Font.Medium
@@ -78,6 +79,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Add stations to your favorites\nby tapping the heart icon")
+            textFormat: Text.PlainText
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter
         }

@@ -64,6 +64,7 @@ DialogFrame {
         Text {
             width: parent.width
             text: qsTr("Any web radio stream: it stays on this computer and is never sent to the catalogue.")
+            textFormat: Text.PlainText
             color: Theme.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
@@ -108,6 +109,7 @@ DialogFrame {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Trying the stream…")
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 font.pixelSize: 13
                 Accessible.role: Accessible.StaticText

@@ -100,6 +100,7 @@ ItemDelegate {
 
                         anchors.centerIn: parent
                         text: qsTr("Your station")
+                        textFormat: Text.PlainText
                         color: Theme.primary
                         font.pixelSize: 11
                     }

@@ -34,6 +34,7 @@ Column {
         height: visible ? 40 : 0
         verticalAlignment: Text.AlignVCenter
         text: qsTr("Your stations")
+        textFormat: Text.PlainText
         color: Theme.secondaryText
         font.pixelSize: 14
         font.weight: Font.Medium

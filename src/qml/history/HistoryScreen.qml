@@ -46,6 +46,7 @@ Page {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Song history")
+            textFormat: Text.PlainText
             color: Theme.text
             font.pixelSize: 20
             font.weight: Font.Medium
@@ -81,6 +82,7 @@ Page {
         Text {
             width: parent.width
             text: qsTr("No songs yet")
+            textFormat: Text.PlainText
             color: Theme.text
             font.pixelSize: 18
             horizontalAlignment: Text.AlignHCenter
@@ -88,6 +90,7 @@ Page {
         Text {
             width: parent.width
             text: qsTr("The stations you play and the titles you hear appear here.")
+            textFormat: Text.PlainText
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -187,6 +190,7 @@ Page {
                     anchors.right: copyButton.left
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.timeText
+                    textFormat: Text.PlainText
                     color: Theme.secondaryText
                     font.pixelSize: 12
                 }

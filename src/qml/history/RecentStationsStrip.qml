@@ -15,6 +15,7 @@ Column {
         anchors.left: parent.left
         anchors.leftMargin: 16
         text: qsTr("Recently played stations")
+        textFormat: Text.PlainText
         color: Theme.secondaryText
         font.pixelSize: 14
         font.weight: Font.Medium

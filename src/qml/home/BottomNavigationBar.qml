@@ -98,6 +98,7 @@ Rectangle {
                     anchors.top: indicator.bottom
                     anchors.topMargin: 4
                     text: destination.modelData.label
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: destination.isSelected ? Theme.primary : Theme.secondaryText
                 }

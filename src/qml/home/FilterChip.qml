@@ -62,6 +62,7 @@ Chip {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Clear filter")
+                        textFormat: Text.PlainText
                         color: Theme.text
                         font.pixelSize: 14
                     }
@@ -101,6 +102,7 @@ Chip {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: String(entry.modelData.count)
+                        textFormat: Text.PlainText
                         color: Theme.secondaryText
                         font.pixelSize: 12
                     }

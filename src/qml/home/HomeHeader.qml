@@ -46,6 +46,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Radio Stations")
+                textFormat: Text.PlainText
                 color: Theme.text
                 font.pixelSize: 24
                 font.weight: Font.Bold

@@ -50,6 +50,7 @@ Chip {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: option.modelData.label
+                        textFormat: Text.PlainText
                         color: option.isCurrent ? Theme.primary : Theme.text
                         font.pixelSize: 14
                         font.weight: option.isCurrent ? Font.Bold : Font.Normal

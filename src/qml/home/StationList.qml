@@ -59,6 +59,7 @@ Item {
             font.capitalization: Font.MixedCase
             contentItem: Text {
                 text: retry.text
+                textFormat: Text.PlainText
                 font: retry.font
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter
@@ -98,6 +99,7 @@ Item {
         visible: list.mode === "empty"
         anchors.centerIn: parent
         text: qsTr("No stations found")
+        textFormat: Text.PlainText
         color: Theme.secondaryText
     }
 

@@ -224,11 +224,12 @@ ItemDelegate {
                 Accessible.name: qsTr("Move")
                 Accessible.description: qsTr("Drag, or press Ctrl+Up or Ctrl+Down, to move this station")
                 hoverEnabled: !tile.listMoving
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Move")
-                ToolTip.delay: Theme.toolTipDelay
                 Keys.onLeftPressed: tile.focusButton(2, -1)
                 FocusRing { cornerRadius: 4 }
+                HoverTip {
+                    shown: dragButton.hovered
+                    text: qsTr("Move")
+                }
                 Icon {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

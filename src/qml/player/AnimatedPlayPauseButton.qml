@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Shapes
 import Tavuro
 
@@ -19,11 +18,12 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: loading ? qsTr("Loading") : playing ? qsTr("Pause") : qsTr("Play")
-    ToolTip.visible: hover.hovered
-    ToolTip.text: Accessible.name
-    ToolTip.delay: Theme.toolTipDelay
 
     HoverHandler { id: hover }
+    HoverTip {
+        shown: hover.hovered
+        text: button.Accessible.name
+    }
     Keys.onReturnPressed: if (!loading) toggled()
     Keys.onEnterPressed: if (!loading) toggled()
 

@@ -43,9 +43,6 @@ Row {
         Accessible.role: Accessible.Button
         Accessible.name: loading ? qsTr("Loading") : controls.playback === "playing" ? qsTr("Pause") : qsTr("Play")
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.text: Accessible.name
-        ToolTip.delay: Theme.toolTipDelay
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         onClicked: if (!loading) App.player.requestTogglePlayPause()
@@ -71,6 +68,10 @@ Row {
         }
 
         FocusRing { cornerRadius: 38 }
+        HoverTip {
+            shown: playPause.hovered
+            text: playPause.Accessible.name
+        }
     }
 
     IconButton {

@@ -334,6 +334,7 @@ Page {
                     // The line keeps its room, so nothing moves when the timer starts.
                     opacity: App.sleepTimer.active ? 1 : 0
                     text: App.sleepTimer.active ? screen.sleepText : ""
+                    textFormat: Text.PlainText
                     color: Theme.secondaryText
                     font.pixelSize: 13
                     horizontalAlignment: Text.AlignHCenter

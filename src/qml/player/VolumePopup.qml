@@ -68,6 +68,7 @@ Popup {
             anchors.horizontalCenter: parent.horizontalCenter
             height: 16
             text: Format.volumePercent(popup.volume)
+            textFormat: Text.PlainText
             color: Theme.secondaryText
             font.pixelSize: 12
         }

@@ -38,6 +38,7 @@ Item {
         width: 40
         horizontalAlignment: Text.AlignRight
         text: Format.volumePercent(row.volume)
+        textFormat: Text.PlainText
         color: Theme.secondaryText
         font.pixelSize: 12
     }

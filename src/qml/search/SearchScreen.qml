@@ -160,6 +160,7 @@ Page {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Search for radio stations")
+            textFormat: Text.PlainText
             color: Theme.secondaryText
         }
     }

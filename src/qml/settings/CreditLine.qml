@@ -14,11 +14,13 @@ Rectangle {
 
         Text {
             text: qsTr("by ")
+            textFormat: Text.PlainText
             color: Theme.alpha(Theme.secondaryText, 0.5)
             font.pixelSize: 10
         }
         Text {
             text: "Tavuro"
+            textFormat: Text.PlainText
             color: Theme.primary
             font.pixelSize: 10
             font.weight: Font.Medium

@@ -24,6 +24,7 @@ Item {
         Text {
             width: parent.width
             text: qsTr("Recordings folder")
+            textFormat: Text.PlainText
             color: Theme.text
             font.pixelSize: 16
             elide: Text.ElideRight

@@ -51,6 +51,7 @@ ItemDelegate {
             Text {
                 width: parent.width
                 text: row.title
+                textFormat: Text.PlainText
                 color: Theme.text
                 font.pixelSize: 16
                 // A longer name, as in other languages, takes a second line.
@@ -60,6 +61,7 @@ ItemDelegate {
                 visible: row.subtitle !== ""
                 width: parent.width
                 text: row.subtitle
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap

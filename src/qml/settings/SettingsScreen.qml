@@ -133,6 +133,7 @@ Item {
         color: Theme.primary
         font.pixelSize: 14
         font.weight: Font.Medium
+        textFormat: Text.PlainText
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }

@@ -47,6 +47,7 @@ ItemDelegate {
             Text {
                 width: parent.width
                 text: row.title
+                textFormat: Text.PlainText
                 color: Theme.text
                 font.pixelSize: 16
                 // A longer name, as in other languages, takes a second line.
@@ -55,6 +56,7 @@ ItemDelegate {
             Text {
                 width: parent.width
                 text: row.subtitle
+                textFormat: Text.PlainText
                 color: Theme.secondaryText
                 font.pixelSize: 12
                 wrapMode: Text.Wrap

@@ -26,6 +26,7 @@ Item {
         Text {
             width: parent.width
             text: qsTr("Sound output")
+            textFormat: Text.PlainText
             color: Theme.text
             font.pixelSize: 16
             elide: Text.ElideRight
@@ -47,6 +48,28 @@ Item {
             onActivated: App.settings.requestApply("audioDevice", currentValue)
             // Keep showing the stored choice when the list changes under it.
             onModelChanged: currentIndex = Math.max(0, indexOfValue(row.chosen))
+            // The style's own entry reads a name that looks like markup as
+            // markup, and an output's name may come from the device itself.
+            delegate: MenuItem {
+                id: choice
+
+                required property var modelData
+                required property int index
+                width: ListView.view.width
+                text: modelData[box.textRole]
+                Material.foreground: box.currentIndex === index ? ListView.view.contentItem.Material.accent
+                                                                : ListView.view.contentItem.Material.foreground
+                highlighted: box.highlightedIndex === index
+                hoverEnabled: box.hoverEnabled
+                contentItem: Text {
+                    text: choice.text
+                    font: choice.font
+                    color: choice.enabled ? choice.Material.foreground : choice.Material.hintTextColor
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.PlainText
+                }
+            }
 
             FocusRing { target: box }
         }
