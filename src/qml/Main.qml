@@ -36,7 +36,9 @@ ApplicationWindow {
         width = place.width
         height = place.height
         normalPlace = place
+        openedAt = place
         wasMaximized = App.windowWasMaximized()
+        openedMaximized = wasMaximized
         if (wasMaximized)
             visibility = Window.Maximized
         placeKeeping = true
@@ -48,6 +50,8 @@ ApplicationWindow {
     property rect normalPlace
     property bool wasMaximized: false
     property bool placeKeeping: false
+    property rect openedAt
+    property bool openedMaximized: false
 
     function notePlace() {
         if (!placeKeeping)
@@ -60,7 +64,9 @@ ApplicationWindow {
         } else {
             return
         }
-        placeKeeper.restart()
+        // A window left where it opened writes nothing.
+        if (normalPlace !== openedAt || wasMaximized !== openedMaximized)
+            placeKeeper.restart()
     }
 
     function keepPlace() {
