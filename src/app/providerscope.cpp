@@ -233,6 +233,7 @@ ProviderScope::ProviderScope(ApiConfig config, ScopeOptions options)
     m_registry.add("ownStationsController", ownStationsControllerProvider);
     m_registry.add("favorites", favoritesProvider);
     m_registry.add<SaveProblems>("saveProblems", [this] { return &m_saveProblems; });
+    m_registry.add<KeptView>("keptView", [this] { return &m_keptView; });
     m_registry.add("votes", votesProvider);
     m_registry.add("isPlaying", isPlayingProvider);
     m_registry.add("currentStation", currentStationProvider);

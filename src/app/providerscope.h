@@ -24,6 +24,7 @@
 #include "playback/sleeptimer.h"
 #include "recording/recorder.h"
 #include "core/providerkinds.h"
+#include "core/keptview.h"
 #include "core/saveproblems.h"
 
 #include <functional>
@@ -96,6 +97,8 @@ private:
     ScopeOptions m_options;
     // Every kept file and the preferences report here when a write fails.
     SaveProblems m_saveProblems;
+    // What the last window showed, for the next.
+    KeptView m_keptView;
     ProviderRegistry m_registry;
 
 public:

@@ -1,6 +1,7 @@
 #include "sharedobjects.h"
 
 #include "browsing/ownstationscontroller.h"
+#include "core/keptview.h"
 #include "core/providerkinds.h"
 #include "core/remotehost.h"
 #include "core/saveproblems.h"
@@ -38,6 +39,7 @@ std::span<const Shared> all()
         {"favorites", &FavoritesNotifier::staticMetaObject},
         {"votes", &VotesNotifier::staticMetaObject},
         {"saveProblems", &SaveProblems::staticMetaObject},
+        {"keptView", &KeptView::staticMetaObject},
     });
     return objects;
 }

@@ -72,7 +72,7 @@ QByteArray secretFromPlayer()
 class WindowSide : public QObject
 {
 public:
-    WindowSide(QQuickWindow *window, RemoteLink *link)
+    WindowSide(QQuickWindow *window, RemoteLink *link, WindowScope *scope)
         : QObject(window)
         , m_window(window)
         // Closed for good: the whole app ends, the player first.
@@ -86,11 +86,16 @@ public:
             qCInfo(lcApp) << "[Window] Hidden for a while: its pages are let go and its process ends";
             QCoreApplication::exit(0);
         });
-        connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+        connect(window, &QWindow::visibleChanged, this, [this, scope](bool visible) {
             if (visible) {
                 m_ending.stop();
                 return;
             }
+            // What the listener leaves is handed to the player now: this
+            // process may not be here when the window is next shown.
+            QVariant screen;
+            QMetaObject::invokeMethod(m_window, "screenState", Q_RETURN_ARG(QVariant, screen));
+            scope->keepView(screen.toMap());
             m_window->releaseResources();
             m_ending.start();
         });
@@ -175,11 +180,17 @@ int runWindow(QGuiApplication &app, const QString &language, const QString &link
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
     // The splash is for the start of the app, not for each window after.
+    QVariantMap initial;
     if (!firstOfRun)
-        engine.setInitialProperties({{QStringLiteral("splashWanted"), false}});
+        initial.insert(QStringLiteral("splashWanted"), false);
+    // The screens begin where the last window of the run left them.
+    const QVariantMap kept = scope.keptScreen();
+    if (!kept.isEmpty())
+        initial.insert(QStringLiteral("keptScreen"), kept);
+    engine.setInitialProperties(initial);
     engine.load(QUrl(QStringLiteral("qrc:/Tavuro/qml/Main.qml")));
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
-        new WindowSide(window, &link);
+        new WindowSide(window, &link, &scope);
         giveBackMemoryWhenStill(window, &giveBackFreedMemory, std::chrono::seconds(1));
     }
     // Closed for good, the window waits for the player to end it.

@@ -1,6 +1,7 @@
 #include "stationsnotifier.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 StationsNotifier::StationsNotifier(ApiService *api, QObject *parent)
     : StateNotifier<StationsState>({}, parent)
@@ -61,6 +62,45 @@ QCoro::Task<> StationsNotifier::loadStations(bool refresh)
     if (refresh)
         failed.currentPage = pageBefore;
     publish(state().copyWith(failed));
+}
+
+QVariantMap StationsNotifier::snapshot() const
+{
+    const StationsState &now = state();
+    QVariantList stations;
+    stations.reserve(now.stations.size());
+    for (const RadioStation &station : now.stations)
+        stations.append(QVariant::fromValue(station));
+    return {{QStringLiteral("sort"), now.sortBy.value_or(QString())},
+        {QStringLiteral("genre"), now.selectedGenre.value_or(QString())},
+        {QStringLiteral("country"), now.selectedCountry.value_or(QString())},
+        {QStringLiteral("page"), now.currentPage},
+        {QStringLiteral("hasMore"), now.hasMore},
+        {QStringLiteral("stations"), stations}};
+}
+
+bool StationsNotifier::restore(const QVariantMap &snapshot)
+{
+    QList<RadioStation> stations;
+    for (const QVariant &each : snapshot.value(QStringLiteral("stations")).toList()) {
+        if (each.canConvert<RadioStation>())
+            stations.append(each.value<RadioStation>());
+    }
+    const int page = snapshot.value(QStringLiteral("page")).toInt();
+    const bool whole = !stations.isEmpty() && page >= 2;
+    StationsState next;
+    if (whole) {
+        next.stations = std::move(stations);
+        next.currentPage = page;
+        next.hasMore = snapshot.value(QStringLiteral("hasMore")).toBool();
+    }
+    next.sortBy = optionalText(snapshot.value(QStringLiteral("sort")).toString());
+    next.selectedGenre = optionalText(snapshot.value(QStringLiteral("genre")).toString());
+    next.selectedCountry = optionalText(snapshot.value(QStringLiteral("country")).toString());
+    // Loads under way belong to choices no longer current.
+    ++m_choices;
+    publish(std::move(next), StationsChange{StationsChange::Replaced, 0});
+    return whole;
 }
 
 QCoro::Task<> StationsNotifier::refresh()

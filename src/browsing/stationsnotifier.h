@@ -43,6 +43,14 @@ public:
     Q_INVOKABLE void requestSetCountry(const QString &name) { setCountry(optionalText(name)); }
     Q_INVOKABLE void requestSetGenre(const QString &name) { setGenre(optionalText(name)); }
 
+    // What the list holds (its choices, the stations loaded so far and where
+    // paging goes on), for a window of the app that starts where another
+    // left off; restore() takes it back, ignoring what does not fit, and
+    // tells whether there were stations to take (without them it takes the
+    // choices alone, for the list to load afresh).
+    [[nodiscard]] QVariantMap snapshot() const;
+    bool restore(const QVariantMap &snapshot);
+
     [[nodiscard]] StationsChange lastChange() const { return m_lastChange; }
     [[nodiscard]] StationsState stateForScripts() const { return state().withoutList(); }
 

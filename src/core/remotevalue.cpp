@@ -147,7 +147,8 @@ bool canTravel(QMetaType type)
 void write(QDataStream &out, const QVariant &value)
 {
     const QMetaType type = value.metaType();
-    if (!value.isValid()) {
+    // A script's null is no value.
+    if (!value.isValid() || type.id() == QMetaType::Nullptr) {
         out << quint8(Invalid);
         return;
     }

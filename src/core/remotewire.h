@@ -31,10 +31,11 @@ enum class Kind : quint8 {
 enum class RowChange : quint8 { Reset = 1, Inserted = 2, Removed = 3, Changed = 4, Moved = 5 };
 
 // Frames from the player of up to 64 MiB (every object with its rows);
-// what the window sends is calls and events, and a frame of it over 1 MiB
-// is a broken peer. A window not yet admitted says only its hello.
+// what the window sends is calls and events, the largest the view it hands
+// over on hide (at most KeptView::Limit), and a frame of it over 4 MiB is a
+// broken peer. A window not yet admitted says only its hello.
 constexpr quint32 FrameLimit = 64u * 1024u * 1024u;
-constexpr quint32 WindowFrameLimit = 1024u * 1024u;
+constexpr quint32 WindowFrameLimit = 4u * 1024u * 1024u;
 constexpr quint32 HelloLimit = 256u;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
 

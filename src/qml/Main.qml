@@ -140,6 +140,14 @@ ApplicationWindow {
         visible: window.splashOver && status === Loader.Ready
         // Keeps the pages in the keyboard's path from the start.
         focus: true
+        onLoaded: if (Object.keys(window.keptScreen).length > 0) item.router.restoreScreen(window.keptScreen)
+    }
+
+    // What the screens showed when the last window of this run hid, given
+    // at start; and what this one shows, asked for as it hides.
+    property var keptScreen: ({})
+    function screenState() {
+        return content.item ? content.item.router.screenState() : ({})
     }
 
     Connections {

@@ -97,6 +97,45 @@ StackView {
         openPage(historyScreen, "default")
     }
 
+    // The pages open above the home screen and what each holds, and the
+    // home screen's own; restoreScreen() opens them again, at once.
+    function screenState() {
+        const pages = []
+        for (let i = 1; i < depth; ++i) {
+            const page = get(i, StackView.DontLoad)
+            if (page && page.pageState)
+                pages.push(page.pageState())
+        }
+        return { home: get(0).screenState(), pages: pages }
+    }
+
+    function restoreScreen(state) {
+        if (state.home)
+            get(0).restoreScreen(state.home)
+        for (const page of state.pages || []) {
+            if (page.kind === "search") {
+                routes.push("fadeScale")
+                route = "fadeScale"
+                push(searchScreen, {}, StackView.Immediate)
+            } else if (page.kind === "player" && !wide) {
+                preparePlayer()
+                if (playerIncubator)
+                    playerIncubator.forceCompletion()
+                routes.push("slideUp")
+                route = "slideUp"
+                push(playerPage ? playerPage : playerScreen, {}, StackView.Immediate)
+            } else if (page.kind === "history") {
+                routes.push("default")
+                route = "default"
+                push(historyScreen, {}, StackView.Immediate)
+            } else {
+                continue
+            }
+            if (currentItem.restorePage)
+                currentItem.restorePage(page)
+        }
+    }
+
     // Grown wide with the player page open: the pane takes over from it,
     // and what was opened above it goes with it.
     onWideChanged: {

@@ -74,6 +74,43 @@ TestCase {
         compare(router.depth, 1, "choosing a result went back home")
     }
 
+    // A window made afresh (its process ended in the tray) is given what the
+    // last one showed, and shows it at once: the tab, the list where it was
+    // scrolled, search with its text and its results, asking nothing again.
+    function test_theScreensComeBackAsTheyWere() {
+        const before = makeRouter()
+        const list = findChild(before, "stationsView")
+        list.contentY = 500
+        before.get(0).selectedTab = 2
+        before.get(0).selectedTab = 0
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        waitIdle(before)
+        const search = before.currentItem
+        tryVerify(() => findChild(search, "searchField").activeFocus)
+        for (const c of "Radio")
+            keyClick(c)
+        tryCompare(search, "mode", "results", 3000)
+        const found = search.results.length
+        const state = before.screenState()
+        before.destroy()
+        wait(0)
+
+        const after = createTemporaryObject(routerComponent, test)
+        after.restoreScreen(state)
+        compare(after.depth, 2, "search is open again")
+        const again = after.currentItem
+        compare(again.objectName, "searchScreen")
+        compare(findChild(again, "searchField").text, "Radio")
+        // Shown from what was kept: no new search is under way.
+        compare(again.mode, "results")
+        compare(again.results.length, found)
+        compare(findChild(after.get(0), "stationsView").contentY, 500)
+
+        const tabs = { tab: 1, stations: 0 }
+        after.restoreScreen({ home: tabs, pages: [] })
+        compare(after.get(0).selectedTab, 1, "the tab comes back")
+    }
+
     function test_spaceTogglesPlayUnlessATextFieldHasTheFocus() {
         const router = makeRouter()
         let station = null

@@ -7,6 +7,7 @@
 #include "app/windowscope.h"
 #include "fakeplayer.h"
 #include "ui/appbridge.h"
+#include "core/keptview.h"
 #include "core/remotehost.h"
 #include "core/remotelink.h"
 #include "core/remotevalue.h"
@@ -151,9 +152,16 @@ public:
         QVERIFY(SharedObjects::share(*host, scope->registry()));
         QVERIFY(host->listen(folder));
         serverName = host->serverName();
+        expect();
+    }
+    // The next window, with a secret of its own.
+    Q_INVOKABLE void expect()
+    {
         secret = RemoteHost::newSecret();
         host->expect(QCoreApplication::applicationPid(), secret);
     }
+    [[nodiscard]] QVariantMap keptView() const { return scope->registry().reach<KeptView>("keptView")->view(); }
+    [[nodiscard]] bool connected() const { return host->isConnected(); }
     Q_INVOKABLE void stop()
     {
         delete host;
@@ -235,6 +243,13 @@ private:
         if (received)
             *received += socket.readAll();
         return socket.state() == QLocalSocket::UnconnectedState;
+    }
+
+    static bool playerConnected(ScopeSide *player)
+    {
+        bool connected = false;
+        QMetaObject::invokeMethod(player, [&] { connected = player->connected(); }, Qt::BlockingQueuedConnection);
+        return connected;
     }
 
 private Q_SLOTS:
@@ -389,6 +404,98 @@ private Q_SLOTS:
 
         QVERIFY(QMetaObject::invokeMethod(bridge.player(), "requestStop"));
         QTRY_VERIFY(!bridge.isPlaying()->value().toBool());
+    }
+
+    // A window's process ends after a while in the tray; the next window of
+    // the run begins with the list, the filter lists and the screens the
+    // last one left with the player, asking the catalogue for none of it.
+    void aWindowMadeAgainBeginsWhereTheLastLeft_data()
+    {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("three pages come back whole") << 150 << 150;
+        QTest::newRow("a list beyond what the player keeps comes back as its choices") << 12000 << 0;
+    }
+
+    void aWindowMadeAgainBeginsWhereTheLastLeft()
+    {
+        QFETCH(int, loaded);
+        QFETCH(int, kept);
+        QThread thread;
+        auto *player = new ScopeSide;
+        player->preferences = m_dir.filePath(QStringLiteral("kept/preferences.json"));
+        player->folder = m_dir.path();
+        player->moveToThread(&thread);
+        thread.start();
+        const auto cleanup = qScopeGuard([&] {
+            QMetaObject::invokeMethod(player, [player] { player->stop(); delete player; }, Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
+        QMetaObject::invokeMethod(player, "start", Qt::BlockingQueuedConnection);
+        const ApiConfig nowhere(QStringLiteral("http://127.0.0.1:9"));
+        const auto keptView = [player] {
+            QVariantMap view;
+            QMetaObject::invokeMethod(player, [&] { view = player->keptView(); }, Qt::BlockingQueuedConnection);
+            return view;
+        };
+        {
+            RemoteLink link;
+            QVERIFY(link.open(player->serverName, player->secret, std::chrono::seconds(5)));
+            WindowScope window(nowhere, &link);
+            QVERIFY(window.keptScreen().isEmpty());
+            QVariantList rows;
+            for (int i = 0; i < loaded; ++i)
+                rows.append(QVariant::fromValue(station(2000 + i, QStringLiteral("Station %1").arg(i))));
+            auto *stations = window.registry().reach<StationsNotifier>("stations");
+            QVERIFY(stations->restore({{QStringLiteral("sort"), QStringLiteral("votes")},
+                {QStringLiteral("genre"), QStringLiteral("jazz")}, {QStringLiteral("page"), loaded / 50 + 1},
+                {QStringLiteral("hasMore"), true}, {QStringLiteral("stations"), rows}}));
+            window.keepView({{QStringLiteral("home"), QVariantMap{{QStringLiteral("tab"), 2}}}});
+            QTRY_VERIFY(!keptView().isEmpty());
+        }
+        QMetaObject::invokeMethod(player, "expect", Qt::BlockingQueuedConnection);
+        {
+        RemoteLink link;
+        QVERIFY(link.open(player->serverName, player->secret, std::chrono::seconds(5)));
+        WindowScope window(nowhere, &link);
+        QCOMPARE(window.keptScreen().value(QStringLiteral("home")).toMap().value(QStringLiteral("tab")).toInt(), 2);
+        const StationsState state = window.registry().reach<StationsNotifier>("stations")->state();
+        QCOMPARE(state.stations.size(), kept);
+        QCOMPARE(state.sortBy, std::optional<QString>(QStringLiteral("votes")));
+        QCOMPARE(state.selectedGenre, std::optional<QString>(QStringLiteral("jazz")));
+        if (kept > 0) {
+            QCOMPARE(state.currentPage, loaded / 50 + 1);
+            QCOMPARE(state.stations.last().stationName, QStringLiteral("Station %1").arg(loaded - 1));
+        }
+
+        // The filter lists the last window had come back as they were, at
+        // once: no load is under way for them.
+        QObject *mirror = link.object("keptView", &KeptView::staticMetaObject);
+        const QVariantList croatia{QVariantMap{{QStringLiteral("name"), QStringLiteral("Croatia")}, {QStringLiteral("count"), 12}}};
+        QVERIFY(QMetaObject::invokeMethod(mirror, "keep",
+            Q_ARG(QVariantMap, (QVariantMap{{QStringLiteral("countries"), croatia}}))));
+        QTRY_VERIFY(keptView().contains(QStringLiteral("countries")));
+        }
+        QTRY_VERIFY(!playerConnected(player));
+        QMetaObject::invokeMethod(player, "expect", Qt::BlockingQueuedConnection);
+        RemoteLink third;
+        QVERIFY(third.open(player->serverName, player->secret, std::chrono::seconds(5)));
+        WindowScope next(nowhere, &third);
+        auto *countries = next.registry().reach<OneShotLoad>("countries");
+        QVERIFY(!countries->loading());
+        QCOMPARE(countries->items().size(), 1);
+        QCOMPARE(countries->items().at(0).value<FilterItem>().name, QStringLiteral("Croatia"));
+        QVERIFY(next.registry().reach<OneShotLoad>("genres")->loading());
+    }
+
+    void aViewBeyondTheBoundIsNotKept()
+    {
+        KeptView kept;
+        kept.keep({{QStringLiteral("screen"), QVariantMap{{QStringLiteral("tab"), 1}}}});
+        QVERIFY(!kept.view().isEmpty());
+        kept.keep({{QStringLiteral("screen"), QByteArray(KeptView::Limit, 'x')}});
+        QVERIFY(kept.view().isEmpty());
     }
 
     void thePlayerGoingEndsTheLinkAndItsCalls()

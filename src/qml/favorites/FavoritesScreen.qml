@@ -194,6 +194,17 @@ Item {
         }
     }
 
+    // Where the page was scrolled, and the form for a station of one's own
+    // with what was typed in it, should it be open.
+    function screenState() {
+        return { y: page.contentY, form: ownForm.opened ? ownForm.formState() : null }
+    }
+    function restoreScreen(state) {
+        Scroll.restore(page, state.y)
+        if (state.form)
+            ownForm.restoreForm(state.form)
+    }
+
     OwnStationDialog {
         id: ownForm
 

@@ -29,6 +29,17 @@ DialogFrame {
         editor.clearError()
         open()
     }
+    // What is typed, for the same form in a window shown again.
+    function formState() {
+        return { id: stationId, name: nameField.text, url: addressField.text }
+    }
+    function restoreForm(state) {
+        stationId = state.id || 0
+        nameField.text = state.name || ""
+        addressField.text = state.url || ""
+        editor.clearError()
+        open()
+    }
     function submit() {
         if (!editor.busy)
             editor.requestSaveStation(stationId, nameField.text, addressField.text)

@@ -12,6 +12,9 @@ Page {
     signal back
     signal toastRequested(string text)
 
+    function pageState() { return { kind: "history", y: songs.contentY } }
+    function restorePage(state) { Scroll.restore(songs, state.y) }
+
     objectName: "historyScreen"
     Accessible.name: qsTr("Song history")
     StackView.onActivated: (songs.count > 0 ? songs : recent.visible ? recent.list : backButton)

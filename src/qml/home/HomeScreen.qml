@@ -15,6 +15,23 @@ Page {
 
     Component.onDestruction: home.mounted = false
 
+    // The tab and where each tab was, for a window shown again after its
+    // process ended; restoreScreen() takes it back.
+    function screenState() {
+        return { tab: selectedTab, stations: stationsTab.scrollState(), favorites: favoritesTab.screenState(),
+                 settings: settingsTab.scrollState() }
+    }
+    // Set when the screen began where the last window left it.
+    property bool restored: false
+    function restoreScreen(state) {
+        restored = true
+        selectedTab = Math.max(0, Math.min(2, state.tab || 0))
+        stationsTab.restoreScroll(state.stations)
+        if (state.favorites)
+            favoritesTab.restoreScreen(state.favorites)
+        settingsTab.restoreScroll(state.settings)
+    }
+
     // The player is a pane beside this screen: no mini player.
     property bool playerBeside: false
 
@@ -41,13 +58,19 @@ Page {
             // All three are built in the first frame: the favourites start
             // loading and the settings are read at once.
             StationsTab {
+                id: stationsTab
+
                 onOpenSearch: home.openSearch()
                 onToastRequested: (text) => home.toastRequested(text, 2000)
             }
             FavoritesScreen {
+                id: favoritesTab
+
                 onToastRequested: (text, duration) => home.toastRequested(text, duration)
             }
             SettingsScreen {
+                id: settingsTab
+
                 onToastRequested: (text, duration) => home.toastRequested(text, duration)
             }
         }
@@ -97,7 +120,9 @@ Page {
             // Everything but the sound still works; say so once, at start.
             if (App.player.unavailable)
                 home.toastRequested(App.player.unavailable, 8000)
-            App.stations.requestRefresh()
+            // A window shown again begins with the list the last one had.
+            if (!home.restored || App.stations.state.count === 0)
+                App.stations.requestRefresh()
             home.checkAutoPlay()
             home.setupNavigationCallbacks()
         }

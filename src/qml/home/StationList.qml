@@ -103,6 +103,10 @@ Item {
         color: Theme.secondaryText
     }
 
+    // Where the list is scrolled, and the same place again.
+    function scrollState() { return stations.contentY }
+    function restoreScroll(y) { Scroll.restore(stations, y) }
+
     ListView {
         id: stations
 

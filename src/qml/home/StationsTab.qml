@@ -11,6 +11,9 @@ Item {
 
     readonly property var stationsState: App.stations.state
 
+    function scrollState() { return stationList.scrollState() }
+    function restoreScroll(y) { stationList.restoreScroll(y) }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -30,6 +33,8 @@ Item {
         }
 
         StationList {
+            id: stationList
+
             Layout.fillWidth: true
             Layout.fillHeight: true
             model: App.stationList

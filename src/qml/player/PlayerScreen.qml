@@ -51,6 +51,8 @@ Page {
         return qsTr("Stops in %1").arg(minutes + ":" + (seconds < 10 ? "0" : "") + seconds)
     }
 
+    function pageState() { return { kind: "player" } }
+
     objectName: "playerScreen"
     Accessible.name: qsTr("Player")
     background: Rectangle { color: Theme.background }

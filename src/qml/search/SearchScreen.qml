@@ -29,6 +29,24 @@ Page {
     // The field takes the keyboard once the first frame is up.
     Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
+    // The text, its answer and where the results were scrolled: a search
+    // opened again shows them as they were, without asking again.
+    function pageState() {
+        return { kind: "search", text: field.text, results: results, error: error,
+                 answered: !isLoading, y: resultsView.contentY }
+    }
+    function restorePage(state) {
+        field.text = state.text || ""
+        if (state.answered) {
+            pending = field.text
+            results = state.results || []
+            error = state.error || ""
+            Scroll.restore(resultsView, state.y)
+        } else {
+            performSearch(field.text)
+        }
+    }
+
     function performSearch(text) {
         pending = text
         if (text === "") {

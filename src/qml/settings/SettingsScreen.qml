@@ -26,6 +26,9 @@ Item {
         title: qsTr("Settings")
     }
 
+    function scrollState() { return list.contentY }
+    function restoreScroll(y) { Scroll.restore(list, y) }
+
     ListView {
         id: list
 
