@@ -109,6 +109,26 @@ TestCase {
         const tabs = { tab: 1, stations: 0 }
         after.restoreScreen({ home: tabs, pages: [] })
         compare(after.get(0).selectedTab, 1, "the tab comes back")
+
+        // A station's form, half typed, comes back open with its text.
+        const favorites = findChild(after.get(0), "favoritesScreen")
+        const form = findChild(favorites, "ownStationForm")
+        form.openForNew()
+        tryVerify(() => form.opened)
+        findChild(form, "ownNameField").text = "Kitchen radio"
+        findChild(form, "ownAddressField").text = "http://127.0.0.1:1/half"
+        const typed = after.screenState()
+        form.close()
+        tryVerify(() => !form.opened)
+        after.destroy()
+        wait(0)
+        const third = createTemporaryObject(routerComponent, test)
+        third.restoreScreen(typed)
+        const reopened = findChild(findChild(third.get(0), "favoritesScreen"), "ownStationForm")
+        tryVerify(() => reopened.opened)
+        compare(findChild(reopened, "ownNameField").text, "Kitchen radio")
+        compare(findChild(reopened, "ownAddressField").text, "http://127.0.0.1:1/half")
+        reopened.close()
     }
 
     function test_spaceTogglesPlayUnlessATextFieldHasTheFocus() {
