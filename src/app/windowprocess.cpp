@@ -7,10 +7,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-WindowProcess::WindowProcess(RemoteHost *host, WindowsService *windows, QObject *parent)
+WindowProcess::WindowProcess(
+    RemoteHost *host, WindowsService *windows, AllowForeground allowForeground, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_windows(windows)
+    , m_allowForeground(std::move(allowForeground))
 {
     connect(host, &RemoteHost::connected, this, &WindowProcess::sendRules);
     connect(host, &RemoteHost::disconnected, this, [this] { m_active = false; });
@@ -45,6 +47,11 @@ bool WindowProcess::isRunning() const
 void WindowProcess::show()
 {
     if (m_host->isConnected()) {
+        // The listener acted on this process (the tray, the media keys, a
+        // second start); Windows lets the window's come to the front only
+        // when this one passes that on.
+        if (isRunning())
+            m_allowForeground(m_process->processId());
         m_host->send("show");
         return;
     }
@@ -76,6 +83,8 @@ void WindowProcess::start()
                 + m_process->errorString();
         return;
     }
+    // The same for the first window of a new process.
+    m_allowForeground(m_process->processId());
     const QByteArray secret = RemoteHost::newSecret();
     m_host->expect(m_process->processId(), secret);
     m_process->write(secret.toHex() + '\n');

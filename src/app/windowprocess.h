@@ -1,6 +1,10 @@
 #pragma once
 
+#include "desktop/foreground.h"
+
 #include <QObject>
+
+#include <functional>
 
 class QProcess;
 class RemoteHost;
@@ -24,7 +28,12 @@ public:
     // The secret's line on the window's standard input: hex and a newline.
     static constexpr qint64 SecretLineLimit = 128;
 
-    WindowProcess(RemoteHost *host, WindowsService *windows, QObject *parent = nullptr);
+    // `allowForeground` lets the window's process come to the front as it is
+    // shown (the system's own rule; tests watch it).
+    using AllowForeground = std::function<void(qint64 pid)>;
+
+    WindowProcess(RemoteHost *host, WindowsService *windows, AllowForeground allowForeground = &::allowForeground,
+        QObject *parent = nullptr);
     ~WindowProcess() override;
 
     // Shows the window, starting its process when none runs.
@@ -38,6 +47,7 @@ private:
 
     RemoteHost *m_host;
     WindowsService *m_windows;
+    AllowForeground m_allowForeground;
     QProcess *m_process = nullptr;
     int m_starts = 0;
     bool m_active = false;

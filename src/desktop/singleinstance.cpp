@@ -1,5 +1,6 @@
 #include "singleinstance.h"
 #include "desktoplog.h"
+#include "foreground.h"
 
 #include "core/logtext.h"
 
@@ -126,6 +127,10 @@ bool SingleInstance::sendToRunning(const QStringList &arguments)
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(ConnectMs))
         return false;
+    // This start is the one the listener just clicked: it lets the copy it
+    // hands over to bring its window forward (Windows asks that of the
+    // process in front).
+    allowServerForeground(&socket);
     socket.write(messageFor(arguments));
     socket.waitForBytesWritten(HandOverMs);
     socket.disconnectFromServer();

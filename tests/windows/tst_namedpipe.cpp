@@ -1,13 +1,17 @@
 // One running copy per user over the named pipe \\.\pipe\tav_radio_player_instance:
 // two processes of this test program play the first and the later start.
+// Letting the first copy come forward is watched through fakes of its calls.
+#include "desktop/foreground.h"
 #include "desktop/linkplace.h"
 #include "desktop/singleinstance.h"
+#include "desktop/windows/foregroundcalls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
@@ -42,6 +46,41 @@ int runAs(const QStringList &arguments, QCoreApplication &app)
     });
     QTextStream(stdout) << "listening" << Qt::endl;
     return app.exec();
+}
+
+// What the later start asks of the system to let the first come forward.
+struct ForegroundFake
+{
+    QList<DWORD> allowed;
+    DWORD refuseAllow = 0;
+    DWORD refuseServer = 0;
+    QStringList log;
+};
+ForegroundFake *foreground = nullptr;
+
+BOOL WINAPI fakeAllow(DWORD pid)
+{
+    foreground->allowed.append(pid);
+    SetLastError(foreground->refuseAllow);
+    return foreground->refuseAllow == 0;
+}
+
+BOOL WINAPI fakeServer(HANDLE pipe, PULONG pid)
+{
+    if (foreground->refuseServer == 0)
+        return GetNamedPipeServerProcessId(pipe, pid);
+    SetLastError(foreground->refuseServer);
+    return FALSE;
+}
+
+// The fakes in place of the system's calls until the guard goes.
+[[nodiscard]] auto useFakes(ForegroundFake &fake)
+{
+    foreground = &fake;
+    return qScopeGuard([system = std::exchange(foregroundCalls(), ForegroundCalls{&fakeAllow, &fakeServer})] {
+        foregroundCalls() = system;
+        foreground = nullptr;
+    });
 }
 
 } // namespace
@@ -138,6 +177,80 @@ private Q_SLOTS:
         QVERIFY2(waitForLine(*first, seen, "handed:--play=7"), seen.constData());
         first->kill();
         first->waitForFinished();
+    }
+
+    // The later start lets the pipe's server come to the front before it
+    // hands over, and hands over all the same when Windows refuses.
+    void laterStartLetsTheFirstComeForward_data()
+    {
+        QTest::addColumn<DWORD>("refuseAllow");
+        QTest::addColumn<DWORD>("refuseServer");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("allowed") << DWORD(0) << DWORD(0) << QString();
+        QTest::newRow("refused") << DWORD(ERROR_ACCESS_DENIED) << DWORD(0)
+                                 << "[WindowsService] Could not let process %1 bring its window forward "
+                                    "(AllowSetForegroundWindow: error 5)";
+        QTest::newRow("server unknown") << DWORD(0) << DWORD(ERROR_INVALID_HANDLE)
+                                        << "[WindowsService] Could not tell which process serves the pipe "
+                                           "(GetNamedPipeServerProcessId: error 6)";
+    }
+
+    void laterStartLetsTheFirstComeForward()
+    {
+        QFETCH(DWORD, refuseAllow);
+        QFETCH(DWORD, refuseServer);
+        QFETCH(QString, logged);
+        auto first = start({"--first"});
+        QByteArray seen;
+        QVERIFY2(waitForLine(*first, seen, "listening"), seen.constData());
+
+        ForegroundFake fake{.refuseAllow = refuseAllow, .refuseServer = refuseServer};
+        const auto fakes = useFakes(fake);
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &line) { foreground->log.append(line); });
+        SingleInstance later;
+        const SingleInstance::Role role = later.claim({"--play=7"});
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(role, SingleInstance::Role::Later);
+        QVERIFY2(waitForLine(*first, seen, "handed:--play=7"), seen.constData());
+        const QList<DWORD> pid{DWORD(first->processId())};
+        QCOMPARE(fake.allowed, refuseServer ? QList<DWORD>{} : pid);
+        QCOMPARE(fake.log,
+            logged.isEmpty() ? QStringList{}
+                             : QStringList{QString(logged).replace("%1", QString::number(first->processId()))});
+        first->kill();
+        first->waitForFinished();
+    }
+
+    // The window's process as the player names it, and nothing where there
+    // is no process: never ASFW_ANY, which would let any process take it.
+    void onlyTheNamedProcessIsLetComeForward_data()
+    {
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<QList<DWORD>>("allowed");
+        QTest::newRow("the window's process") << qint64(4242) << QList<DWORD>{4242};
+        QTest::newRow("no process") << qint64(0) << QList<DWORD>{};
+        QTest::newRow("not a process id") << qint64(-1) << QList<DWORD>{};
+    }
+
+    void onlyTheNamedProcessIsLetComeForward()
+    {
+        QFETCH(qint64, pid);
+        QFETCH(QList<DWORD>, allowed);
+        ForegroundFake fake;
+        const auto fakes = useFakes(fake);
+        allowForeground(pid);
+        QCOMPARE(fake.allowed, allowed);
+    }
+
+    void theSystemsOwnForegroundCallsAreTheDefault()
+    {
+        const ForegroundCalls system = systemForegroundCalls();
+        QVERIFY(system.allowSetForegroundWindow == &AllowSetForegroundWindow);
+        QVERIFY(system.getNamedPipeServerProcessId == &GetNamedPipeServerProcessId);
+        QVERIFY(foregroundCalls().allowSetForegroundWindow == system.allowSetForegroundWindow);
+        QVERIFY(foregroundCalls().getNamedPipeServerProcessId == system.getNamedPipeServerProcessId);
     }
 
     void aKilledFirstLeavesNoPipeBehind()
