@@ -27,8 +27,10 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
           -o "APT::Sandbox::User=root")
 
+# The lists are read again once a day, so that a security release of a
+# source package reaches the next build.
 source_lists() {
-  [ -e "$apt_dir/updated" ] && return 0
+  [ -n "$(find "$apt_dir/updated" -mmin -1440 2>/dev/null)" ] && return 0
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   cat > "$apt_dir/sources.list" <<LIST
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main
@@ -39,13 +41,27 @@ LIST
   touch "$apt_dir/updated"
 }
 
+# source_version PACKAGE RELEASE : the version of PACKAGE's source in
+# Debian's RELEASE as the mirror has it now.
+source_version() {
+  local package=$1 release=$2 name
+  source_lists >&2
+  name=$(apt-get "${apt_opts[@]}" source --print-uris -qq "$package/$release" | awk '{print $2}' | grep '\.dsc$' | head -n1)
+  [ -n "$name" ] || { say "no source of $package in $release" >&2; return 1; }
+  name=${name#"${package}"_}
+  echo "${name%.dsc}"
+}
+
 # source_of PACKAGE RELEASE FOLDER : prints the unpacked source (Debian's
-# patches applied) of PACKAGE from Debian's RELEASE, fetched into FOLDER once.
+# patches applied) of PACKAGE from Debian's RELEASE, fetched into FOLDER once
+# for each version the mirror has had.
 # Where the mirror lacks some of the source package's files, the upstream
 # tarball is taken alone, checked against the release's signed source index,
 # with Debian's patches when their tarball is there too.
 source_of() {
-  local package=$1 release=$2 dir="$3/$1-$2"
+  local package=$1 release=$2 version
+  version=$(source_version "$package" "$release") || return 1
+  local dir="$3/$1-$2-$version"
   if [ ! -e "$dir/.unpacked" ]; then
     source_lists >&2
     rm -rf "$dir" && mkdir -p "$dir"

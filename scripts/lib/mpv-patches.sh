@@ -4,16 +4,23 @@
 
 mpv_patch_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../patches/mpv" && pwd)"
 
-# mpv_stamp : the name of the stamp a finished libmpv leaves; it holds a
-# checksum of the patches, so that a patch added or changed builds it again.
-mpv_stamp() {
-  echo "mpv-$(cat "$mpv_patch_dir"/*.patch | sha256sum | cut -c1-12)"
+# How mpv is built, beyond its patches: bumped when the build's options
+# change (2: LGPL, -Dgpl=false), so that every libmpv is built again.
+mpv_recipe=2
+
+# mpv_sum : a checksum of the patches and the recipe; our libmpv carries it
+# in its version ("0.35.1+tavuro.<sum>"), which is how the app knows it.
+mpv_sum() {
+  { cat "$mpv_patch_dir"/*.patch; echo "recipe $mpv_recipe"; } | sha256sum | cut -c1-12
 }
 
-# component_stamp COMPONENT : the stamp name of any component of a build
-# script; libmpv's is mpv_stamp, the others' their own name.
+# component_stamp COMPONENT [VERSION] : the name of the stamp a finished
+# component leaves: its name and the source version it was built from (so
+# that a newer source on the mirror, a security release among them, builds
+# it again); libmpv's names its patches and recipe too.
 component_stamp() {
-  if [ "$1" = mpv ]; then mpv_stamp; else echo "$1"; fi
+  local name=$1${2:+-$2}
+  if [ "$1" = mpv ]; then echo "$name-$(mpv_sum)"; else echo "$name"; fi
 }
 
 # mpv_patched_source SOURCE FOLDER : makes FOLDER afresh, a copy of SOURCE
@@ -27,5 +34,6 @@ mpv_patched_source() {
       return 1
     fi
   done
+  echo "$(head -n1 "$dest/VERSION")+tavuro.$(mpv_sum)" > "$dest/VERSION"
   echo "$dest"
 }

@@ -8,4 +8,9 @@ std::optional<int> milliseconds(const char *)
     return std::nullopt;
 }
 
+bool isOn(const char *)
+{
+    return false;
+}
+
 } // namespace TestHooks

@@ -12,4 +12,9 @@ std::optional<int> milliseconds(const char *name)
     return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
 }
 
+bool isOn(const char *name)
+{
+    return qEnvironmentVariableIntValue(name) == 1;
+}
+
 } // namespace TestHooks

@@ -1,4 +1,5 @@
 #include "mpvstreamplayer.h"
+#include "core/testhooks.h"
 
 #include "playbacklog.h"
 
@@ -81,9 +82,8 @@ const char *const LockedDownOptions[][2] = {
     {"title", "Tavuro Radio"},
 };
 
-// Options for our own build of libmpv only: the one carried beside the
-// program, built from Debian's source of mpv with the changes of
-// scripts/patches/mpv. Ours starts playing once it has decoded what it would
+// Options for our own build of libmpv only: built from Debian's source of
+// mpv with the changes of scripts/patches/mpv, as its version says. Ours starts playing once it has decoded what it would
 // with mpv's default queue (the output's own buffer, or 0.2 s), whatever the
 // size of the queue, so the queue can hold a second: refilled in fewer,
 // larger goes while a station plays, with no later first sound. Any other
@@ -187,6 +187,8 @@ struct MpvApi
     decltype(&::mpv_command_async) command_async = nullptr;
     decltype(&::mpv_create) create = nullptr;
     decltype(&::mpv_error_string) error_string = nullptr;
+    decltype(&::mpv_free) free = nullptr;
+    decltype(&::mpv_get_property_string) get_property_string = nullptr;
     decltype(&::mpv_get_property_async) get_property_async = nullptr;
     decltype(&::mpv_initialize) initialize = nullptr;
     decltype(&::mpv_observe_property) observe_property = nullptr;
@@ -197,7 +199,6 @@ struct MpvApi
     decltype(&::mpv_terminate_destroy) terminate_destroy = nullptr;
     decltype(&::mpv_wait_event) wait_event = nullptr;
     QString file;
-    bool ownBuild = false; // the one carried beside the program
     QString loadError;
 };
 
@@ -211,7 +212,7 @@ MpvApi loadMpv()
     // would look there first: the package's audio-only build rather than
     // the system's, which loads a whole media stack.
     QStringList folders;
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance() && !TestHooks::isOn("TAVURO_SYSTEM_LIBMPV"))
         folders << QCoreApplication::applicationDirPath() + QLatin1Char('/');
     folders << QString();
     for (const QString &folder : std::as_const(folders)) {
@@ -220,17 +221,14 @@ MpvApi loadMpv()
             if (library.load())
                 break;
         }
-        if (library.isLoaded()) {
-            api.ownBuild = !folder.isEmpty();
+        if (library.isLoaded())
             break;
-        }
     }
     if (!library.isLoaded()) {
         api.loadError = library.errorString();
         return api;
     }
     api.file = library.fileName();
-    qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Audio player library: ") + api.file;
     auto resolve = [&library, &api](auto &function, const char *name) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
         if (!function)
@@ -239,6 +237,8 @@ MpvApi loadMpv()
     resolve(api.command_async, "mpv_command_async");
     resolve(api.create, "mpv_create");
     resolve(api.error_string, "mpv_error_string");
+    resolve(api.free, "mpv_free");
+    resolve(api.get_property_string, "mpv_get_property_string");
     resolve(api.get_property_async, "mpv_get_property_async");
     resolve(api.initialize, "mpv_initialize");
     resolve(api.observe_property, "mpv_observe_property");
@@ -255,6 +255,34 @@ const MpvApi &mpv()
 {
     static const MpvApi api = loadMpv();
     return api;
+}
+
+QString stringProperty(mpv_handle *handle, const char *name)
+{
+    char *value = mpv().get_property_string(handle, name);
+    const QString text = QString::fromUtf8(value);
+    mpv().free(value);
+    return text;
+}
+
+// What the library says it is, asked once of the first player started:
+// its versions for the log, and whether it is our own build of mpv with
+// our changes (its version carries OwnBuildMark), not merely a libmpv that
+// happens to lie beside the program.
+struct MpvBuild
+{
+    bool own = false;
+};
+
+const MpvBuild &buildOf(mpv_handle *handle)
+{
+    static const MpvBuild build = [handle] {
+        const QString version = stringProperty(handle, "mpv-version");
+        qCInfo(lcPlayback).noquote() << QStringLiteral("[AudioService] Audio player library: %1 (%2, FFmpeg %3)")
+                                            .arg(mpv().file, version, stringProperty(handle, "ffmpeg-version"));
+        return MpvBuild{.own = version.contains(QLatin1String(MpvStreamPlayer::OwnBuildMark))};
+    }();
+    return build;
 }
 
 } // namespace
@@ -306,10 +334,6 @@ QString MpvStreamPlayer::createHandle(mpv_handle *&handle)
     };
     if (QString refused = setAll(LockedDownOptions); !refused.isEmpty())
         return refused;
-    if (mpv().ownBuild) {
-        if (QString refused = setAll(OwnBuildOptions); !refused.isEmpty())
-            return refused;
-    }
     // Without a choice mpv tries the system's outputs in its own order.
     const QByteArray ao = m_options.audioOutput.toUtf8();
     if (!ao.isEmpty()) {
@@ -320,6 +344,11 @@ QString MpvStreamPlayer::createHandle(mpv_handle *&handle)
     if (const int error = mpv().initialize(handle); error < 0)
         return QStringLiteral("the audio player could not start (%1)")
             .arg(QString::fromUtf8(mpv().error_string(error)));
+    // Known only once started; set before the first sound output is made.
+    if (buildOf(handle).own) {
+        if (QString refused = setAll(OwnBuildOptions); !refused.isEmpty())
+            return refused;
+    }
 
     mpv().observe_property(handle, VolumeProperty, "volume", MPV_FORMAT_DOUBLE);
     mpv().observe_property(handle, PausedForCacheProperty, "paused-for-cache", MPV_FORMAT_FLAG);

@@ -57,6 +57,9 @@ public:
     // Accepted stream addresses: http or https with a host.
     // Opens libmpv in the background, so that the first player starts at once.
     static void preloadLibrary();
+    // What our own build of mpv carries in its version ("mpv 0.35.1+tavuro.…"),
+    // set by the build scripts from the patches it was built with.
+    static constexpr const char *OwnBuildMark = "+tavuro.";
     // The libmpv opened (opening it first), or empty when none could be.
     [[nodiscard]] static QString libraryFile();
 

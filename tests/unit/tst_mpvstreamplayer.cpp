@@ -305,7 +305,7 @@ void MpvStreamPlayerTest::theLibraryBesideTheProgramComesFirst()
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/libmpv.so.2");
     const QString opened = MpvStreamPlayer::libraryFile();
     QVERIFY(!opened.isEmpty());
-    if (QFileInfo::exists(beside))
+    if (QFileInfo::exists(beside) && qEnvironmentVariableIntValue("TAVURO_SYSTEM_LIBMPV") != 1)
         QCOMPARE(opened, beside);
     else
         QVERIFY2(!opened.startsWith(QCoreApplication::applicationDirPath()), qPrintable(opened));
