@@ -30,7 +30,7 @@ int playTheWindow(const QString &serverName)
         if (event == "show")
             link.send("shown", {pid});
     });
-    QObject::connect(&link, &RemoteLink::disconnected, qApp, &QCoreApplication::quit);
+    QObject::connect(&link, &RemoteLink::disconnected, QCoreApplication::instance(), &QCoreApplication::quit);
     link.send("up", {pid});
     return QCoreApplication::exec();
 }
