@@ -4,6 +4,7 @@
 #include "catalogue/radiostation.h"
 #include "core/remotevalue.h"
 #include "localstate/appsettings.h"
+#include "localstate/settingstable.h"
 #include "localstate/favoritesstate.h"
 #include "localstate/votesnotifier.h"
 #include "playback/playerstate.h"
@@ -165,32 +166,32 @@ bool readPlayer(QDataStream &in, PlayerState &state)
     return in.status() == QDataStream::Ok;
 }
 
+// Every setting of the table, in its order: a setting added to the table
+// travels without a line here.
 void writeSettings(QDataStream &out, const AppSettings &settings)
 {
-    out << settings.volume << settings.preMuteVolume;
-    put(out, settings.lastStationId);
-    out << settings.autostart << settings.minimizeToTray << settings.closeToTray << settings.playOnStart
-        << settings.audioDevice << settings.evenLoudness << settings.songNotifications << settings.keepAwake
-        << settings.recordingsFolder;
-    put(out, settings.windowPositionX);
-    put(out, settings.windowPositionY);
-    put(out, settings.windowSizeWidth);
-    put(out, settings.windowSizeHeight);
-    out << settings.windowMaximized;
+    for (const SettingField &field : SettingsTable::fields) {
+        std::visit([&](auto member) {
+            if constexpr (std::is_same_v<decltype(settings.*member), const std::optional<qint64> &>
+                || std::is_same_v<decltype(settings.*member), const std::optional<double> &>)
+                put(out, settings.*member);
+            else
+                out << settings.*member;
+        }, field.member);
+    }
 }
 
 bool readSettings(QDataStream &in, AppSettings &settings)
 {
-    in >> settings.volume >> settings.preMuteVolume;
-    get(in, settings.lastStationId);
-    in >> settings.autostart >> settings.minimizeToTray >> settings.closeToTray >> settings.playOnStart
-        >> settings.audioDevice >> settings.evenLoudness >> settings.songNotifications >> settings.keepAwake
-        >> settings.recordingsFolder;
-    get(in, settings.windowPositionX);
-    get(in, settings.windowPositionY);
-    get(in, settings.windowSizeWidth);
-    get(in, settings.windowSizeHeight);
-    in >> settings.windowMaximized;
+    for (const SettingField &field : SettingsTable::fields) {
+        std::visit([&](auto member) {
+            if constexpr (std::is_same_v<decltype(settings.*member), std::optional<qint64> &>
+                || std::is_same_v<decltype(settings.*member), std::optional<double> &>)
+                get(in, settings.*member);
+            else
+                in >> settings.*member;
+        }, field.member);
+    }
     return in.status() == QDataStream::Ok;
 }
 

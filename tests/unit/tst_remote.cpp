@@ -8,6 +8,7 @@
 #include "fakeplayer.h"
 #include "ui/appbridge.h"
 #include "core/keptview.h"
+#include "localstate/settingstable.h"
 #include "core/remotehost.h"
 #include "core/remotelink.h"
 #include "core/remotevalue.h"
@@ -487,6 +488,42 @@ private Q_SLOTS:
         QCOMPARE(countries->items().size(), 1);
         QCOMPARE(countries->items().at(0).value<FilterItem>().name, QStringLiteral("Croatia"));
         QVERIFY(next.registry().reach<OneShotLoad>("genres")->loading());
+    }
+
+    // Every setting of the table reaches the window as the player has it,
+    // none read as its default on the way.
+    void everySettingTravels()
+    {
+        AppSettings sent;
+        int n = 0;
+        for (const SettingField &field : SettingsTable::fields) {
+            ++n;
+            std::visit(
+                [&](auto member) {
+                    using T = std::remove_reference_t<decltype(sent.*member)>;
+                    if constexpr (std::is_same_v<T, bool>)
+                        sent.*member = !(sent.*member);
+                    else if constexpr (std::is_same_v<T, double>)
+                        sent.*member = 0.01 * n;
+                    else if constexpr (std::is_same_v<T, QString>)
+                        sent.*member = QStringLiteral("value %1").arg(n);
+                    else
+                        sent.*member = typename T::value_type(n);
+                },
+                field.member);
+        }
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(RemoteWire::StreamVersion);
+            RemoteValue::write(out, QVariant::fromValue(sent));
+        }
+        QDataStream in(bytes);
+        in.setVersion(RemoteWire::StreamVersion);
+        const AppSettings received = RemoteValue::read(in).value<AppSettings>();
+        QVERIFY(in.status() == QDataStream::Ok && in.atEnd());
+        for (const SettingField &field : SettingsTable::fields)
+            std::visit([&](auto member) { QVERIFY2(sent.*member == received.*member, qPrintable(field.name)); }, field.member);
     }
 
     void aViewBeyondTheBoundIsNotKept()
