@@ -1,4 +1,5 @@
 #include "sharedobjects.h"
+#include "windowevent.h"
 
 #include "browsing/ownstationscontroller.h"
 #include "core/keptview.h"
@@ -58,8 +59,8 @@ bool share(RemoteHost &host, const ProviderRegistry &registry)
         const StationLookup::Found found = co_await lookup->find(arguments.value(0).toLongLong());
         co_return found.station ? QVariant::fromValue(*found.station) : QVariant();
     });
-    QObject::connect(&host, &RemoteHost::eventReceived, &host, [](const QByteArray &event, const QVariantList &arguments) {
-        if (event == "copyText")
+    QObject::connect(&host, &RemoteHost::eventReceived, &host, [](quint16 event, const QVariantList &arguments) {
+        if (WindowEvent(event) == WindowEvent::CopyText)
             QGuiApplication::clipboard()->setText(arguments.value(0).toString());
     });
     return allShared;

@@ -19,6 +19,7 @@
 #include "remoterecords.h"
 #include "sharedobjects.h"
 #include "translations.h"
+#include "windowevent.h"
 #include "windowprocess.h"
 #include "windowscope.h"
 #include "ui/appbridge.h"
@@ -76,7 +77,7 @@ public:
         : QObject(window)
         , m_window(window)
         // Closed for good: the whole app ends, the player first.
-        , m_tray(new TrayWindow(window, [link] { link->send("quit"); }))
+        , m_tray(new TrayWindow(window, [link] { link->send(WindowEvent::Quit); }))
     {
         m_ending.setSingleShot(true);
         m_ending.setInterval(pagesKeptWhileHidden());
@@ -99,11 +100,11 @@ public:
             m_window->releaseResources();
             m_ending.start();
         });
-        connect(window, &QWindow::activeChanged, this, [this, link] { link->send("active", {m_window->isActive()}); });
-        connect(link, &RemoteLink::eventReceived, this, [this](const QByteArray &event, const QVariantList &arguments) {
-            if (event == "show")
+        connect(window, &QWindow::activeChanged, this, [this, link] { link->send(WindowEvent::Active, {m_window->isActive()}); });
+        connect(link, &RemoteLink::eventReceived, this, [this](quint16 event, const QVariantList &arguments) {
+            if (WindowEvent(event) == WindowEvent::Show)
                 m_tray->show();
-            else if (event == "rules")
+            else if (WindowEvent(event) == WindowEvent::Rules)
                 m_tray->setRules({.preventClose = arguments.value(0).toBool(),
                     .minimizeToTray = arguments.value(1).toBool(),
                     .tray = arguments.value(2).toBool()});

@@ -1,4 +1,5 @@
 #include "windowprocess.h"
+#include "windowevent.h"
 #include "applog.h"
 
 #include "core/remotehost.h"
@@ -52,7 +53,7 @@ void WindowProcess::show()
         // when this one passes that on.
         if (isRunning())
             m_allowForeground(m_process->processId());
-        m_host->send("show");
+        m_host->send(WindowEvent::Show);
         return;
     }
     // A window starting shows itself once it is made.
@@ -93,14 +94,14 @@ void WindowProcess::start()
 
 void WindowProcess::sendRules()
 {
-    m_host->send("rules", {m_windows->preventClose(), m_windows->minimizesToTray(), m_windows->hasTray()});
+    m_host->send(WindowEvent::Rules, {m_windows->preventClose(), m_windows->minimizesToTray(), m_windows->hasTray()});
 }
 
-void WindowProcess::onEvent(const QByteArray &event, const QVariantList &arguments)
+void WindowProcess::onEvent(quint16 event, const QVariantList &arguments)
 {
-    if (event == "active") {
+    if (WindowEvent(event) == WindowEvent::Active) {
         m_active = arguments.value(0).toBool();
-    } else if (event == "quit") {
+    } else if (WindowEvent(event) == WindowEvent::Quit) {
         // Closed with no tray to go to: the app ends, as it would with one window.
         m_windows->exitApp();
     }

@@ -43,7 +43,7 @@ private:
     [[nodiscard]] bool isRunning() const;
     void start();
     void sendRules();
-    void onEvent(const QByteArray &event, const QVariantList &arguments);
+    void onEvent(quint16 event, const QVariantList &arguments);
 
     RemoteHost *m_host;
     WindowsService *m_windows;

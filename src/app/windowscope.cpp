@@ -1,4 +1,5 @@
 #include "windowscope.h"
+#include "windowevent.h"
 
 #include "derivedstate.h"
 #include "providerscope.h"
@@ -45,7 +46,7 @@ WindowScope::WindowScope(ApiConfig config, RemoteLink *link)
     m_requests = AppBridge::Requests{
         .vote = [link](qint64 id) { return link->request("vote", {id}); },
         .stationById = [link](qint64 id) { return link->request("stationById", {id}); },
-        .copyText = [link](const QString &text) { link->send("copyText", {text}); },
+        .copyText = [link](const QString &text) { link->send(WindowEvent::CopyText, {text}); },
     };
 }
 

@@ -344,7 +344,7 @@ void RemoteHost::sendRows(Shared &shared, quint8 change, int first, int last, in
     broadcast(message);
 }
 
-void RemoteHost::send(const QByteArray &event, const QVariantList &arguments)
+void RemoteHost::send(RemoteWire::EventId event, const QVariantList &arguments)
 {
     broadcast(RemoteWire::event(event, arguments));
 }
@@ -422,7 +422,7 @@ bool RemoteHost::handleMessage(const QByteArray &message)
         return true;
     }
     if (kind == quint8(Kind::Event)) {
-        QByteArray event;
+        RemoteWire::EventId event = 0;
         QVariantList arguments;
         if (!RemoteWire::readEvent(in, event, arguments))
             return false;

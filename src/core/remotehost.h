@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remotewire.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -63,7 +65,12 @@ public:
     [[nodiscard]] static QByteArray newSecret();
 
     // An event for the window.
-    void send(const QByteArray &event, const QVariantList &arguments = {});
+    void send(RemoteWire::EventId event, const QVariantList &arguments = {});
+    template<typename Event>
+    void send(Event event, const QVariantList &arguments = {})
+    {
+        send(RemoteWire::EventId(event), arguments);
+    }
 
     // Bounds of the link, past which the peer is ended.
     static constexpr qint64 OutgoingLimit = 16 * 1024 * 1024;
@@ -79,7 +86,7 @@ Q_SIGNALS:
     void disconnected();
     // The peer was ended for `reason`: its process is not to be trusted.
     void peerEnded(const QString &reason);
-    void eventReceived(const QByteArray &event, const QVariantList &arguments);
+    void eventReceived(RemoteWire::EventId event, const QVariantList &arguments);
 
 private:
     struct Shared;

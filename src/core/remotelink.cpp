@@ -356,7 +356,7 @@ QCoro::Task<QVariant> RemoteLink::request(const QByteArray &name, QVariantList a
     co_return QVariant();
 }
 
-void RemoteLink::send(const QByteArray &event, const QVariantList &arguments)
+void RemoteLink::send(RemoteWire::EventId event, const QVariantList &arguments)
 {
     if (!isConnected())
         return;
@@ -486,7 +486,7 @@ void RemoteLink::apply(const QByteArray &bytes)
         return;
     }
     case Kind::Event: {
-        QByteArray event;
+        RemoteWire::EventId event = 0;
         QVariantList arguments;
         if (RemoteWire::readEvent(in, event, arguments))
             Q_EMIT eventReceived(event, arguments);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "remotewire.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -45,14 +47,19 @@ public:
     // player goes before it answers.
     QCoro::Task<QVariant> request(const QByteArray &name, QVariantList arguments = {});
     // An event for the player.
-    void send(const QByteArray &event, const QVariantList &arguments = {});
+    void send(RemoteWire::EventId event, const QVariantList &arguments = {});
+    template<typename Event>
+    void send(Event event, const QVariantList &arguments = {})
+    {
+        send(RemoteWire::EventId(event), arguments);
+    }
 
     // Used by the mirrors.
     struct Entry;
     void call(Entry &entry, int method, const QMetaMethod &signature, void **arguments);
 
 Q_SIGNALS:
-    void eventReceived(const QByteArray &event, const QVariantList &arguments);
+    void eventReceived(RemoteWire::EventId event, const QVariantList &arguments);
     // The player's process went, or broke the link.
     void disconnected();
     void answered(quint64 id, const QVariant &value);

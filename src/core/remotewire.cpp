@@ -32,17 +32,17 @@ QByteArray reply(quint64 id, const QVariant &value)
     });
 }
 
-QByteArray event(const QByteArray &name, const QVariantList &arguments)
+QByteArray event(EventId id, const QVariantList &arguments)
 {
     return message([&](QDataStream &out) {
-        out << quint8(Kind::Event) << name;
+        out << quint8(Kind::Event) << id;
         RemoteValue::write(out, arguments);
     });
 }
 
-bool readEvent(QDataStream &in, QByteArray &name, QVariantList &arguments)
+bool readEvent(QDataStream &in, EventId &id, QVariantList &arguments)
 {
-    in >> name;
+    in >> id;
     arguments = RemoteValue::read(in).toList();
     return in.status() == QDataStream::Ok;
 }

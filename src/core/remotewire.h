@@ -25,7 +25,7 @@ enum class Kind : quint8 {
     Request = 11, // call id, request name, arguments
     Hello = 12, // the secret the player gave this window at its start; the first frame
     // both ways
-    Event = 20, // event name, arguments
+    Event = 20, // event number, arguments
 };
 
 enum class RowChange : quint8 { Reset = 1, Inserted = 2, Removed = 3, Changed = 4, Moved = 5 };
@@ -44,10 +44,13 @@ QByteArray frame(const QByteArray &message);
 QByteArray message(const std::function<void(QDataStream &)> &fill);
 // An answer to call `id`: `value`.
 QByteArray reply(quint64 id, const QVariant &value);
-// An event and its arguments, as either side sends it.
-QByteArray event(const QByteArray &name, const QVariantList &arguments);
+// An event and its arguments, as either side sends it: the event is a
+// number of the users' own enum (the app's WindowEvent), so that a name
+// mistyped on one side is a build error, not an event nobody hears.
+using EventId = quint16;
+QByteArray event(EventId id, const QVariantList &arguments);
 // The rest of an event message after its kind; false for a damaged one.
-bool readEvent(QDataStream &in, QByteArray &name, QVariantList &arguments);
+bool readEvent(QDataStream &in, EventId &id, QVariantList &arguments);
 // The messages complete in `buffer`, taken out of it; false when a frame's
 // length is beyond `limit`.
 bool takeFrames(QByteArray &buffer, QList<QByteArray> &messages, quint32 limit = FrameLimit);

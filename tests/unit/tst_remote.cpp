@@ -109,7 +109,7 @@ public:
         secret = RemoteHost::newSecret();
         host->expect(pid, secret);
     }
-    Q_INVOKABLE void send(const QByteArray &event, const QVariantList &arguments) { host->send(event, arguments); }
+    Q_INVOKABLE void send(quint16 event, const QVariantList &arguments) { host->send(event, arguments); }
     Q_INVOKABLE bool connected() const { return host->isConnected(); }
     Q_INVOKABLE void record(const QString &name, qint64 id)
     {
@@ -669,7 +669,7 @@ private Q_SLOTS:
         QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
         const QVariantList big{QString(256 * 1024, QLatin1Char('x'))};
         for (int i = 0; i < 40 && endedPeers().isEmpty(); ++i)
-            QMetaObject::invokeMethod(m_player, [&] { m_player->send("title", big); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(m_player, [&] { m_player->send(1, big); }, Qt::BlockingQueuedConnection);
         const QStringList ended = endedPeers();
         QCOMPARE(ended.size(), 1);
         QVERIFY2(ended.at(0).contains(QLatin1String("behind")), qPrintable(ended.at(0)));

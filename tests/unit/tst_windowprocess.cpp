@@ -1,6 +1,7 @@
 // The player's side of the window's process, against this very program
 // started as the window: it reads its secret, opens the link, says it is up
-// and answers each "show" with its process id.
+// and answers each show with its process id.
+#include "app/windowevent.h"
 #include "app/windowprocess.h"
 #include "core/remotehost.h"
 #include "core/remotelink.h"
@@ -16,6 +17,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// What this test's window says of itself, beside the app's own events.
+enum class Said : quint16 { Up = 100, Shown = 101 };
+
 int playTheWindow(const QString &serverName)
 {
     QFile input;
@@ -26,12 +30,12 @@ int playTheWindow(const QString &serverName)
     if (!link.open(serverName, secret, 10s))
         return 3;
     const qint64 pid = QCoreApplication::applicationPid();
-    QObject::connect(&link, &RemoteLink::eventReceived, &link, [&link, pid](const QByteArray &event) {
-        if (event == "show")
-            link.send("shown", {pid});
+    QObject::connect(&link, &RemoteLink::eventReceived, &link, [&link, pid](quint16 event) {
+        if (WindowEvent(event) == WindowEvent::Show)
+            link.send(Said::Shown, {pid});
     });
     QObject::connect(&link, &RemoteLink::disconnected, QCoreApplication::instance(), &QCoreApplication::quit);
-    link.send("up", {pid});
+    link.send(Said::Up, {pid});
     return QCoreApplication::exec();
 }
 
@@ -57,7 +61,7 @@ private Q_SLOTS:
 
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 1, 20000);
-        QCOMPARE(events[0][0].toByteArray(), "up");
+        QCOMPARE(events[0][0].toUInt(), uint(Said::Up));
         const qint64 started = events[0][1].toList().value(0).toLongLong();
         QVERIFY(started != QCoreApplication::applicationPid());
         QCOMPARE(allowed, QList<qint64>{started});
@@ -65,7 +69,7 @@ private Q_SLOTS:
         window.show();
         QCOMPARE(allowed, (QList<qint64>{started, started}));
         QTRY_COMPARE_WITH_TIMEOUT(events.size(), 2, 20000);
-        QCOMPARE(events[1][0].toByteArray(), "shown");
+        QCOMPARE(events[1][0].toUInt(), uint(Said::Shown));
         QCOMPARE(events[1][1].toList().value(0).toLongLong(), started);
     }
 };
