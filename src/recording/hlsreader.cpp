@@ -87,7 +87,7 @@ HlsReader::MediaPlaylist HlsReader::parseMedia(const QByteArray &body, const QUr
     qint64 index = 0;
     for (const QByteArray &line : linesOf(body)) {
         if (const QByteArrayView v = tagValue(line, "#EXT-X-MEDIA-SEQUENCE:"); !v.isEmpty()) {
-            list.firstSequence = qMax<qint64>(v.toLongLong(), 0);
+            list.firstSequence = qBound<qint64>(0, v.toLongLong(), MaxSequence);
         } else if (const QByteArrayView v = tagValue(line, "#EXT-X-TARGETDURATION:"); !v.isEmpty()) {
             list.targetDuration = v.toDouble();
         } else if (line == "#EXT-X-ENDLIST") {
@@ -200,7 +200,11 @@ void HlsReader::fetchPlaylist()
 {
     if (!m_running || m_playlistReply)
         return;
-    const auto [reply, body] = get(m_playlist, MaxPlaylistBytes);
+    // Named apart, not bound as a pair: clang 14 (the fuzz build's) cannot
+    // capture structured bindings.
+    const std::pair<QNetworkReply *, BoundedBody *> fetched = get(m_playlist, MaxPlaylistBytes);
+    QNetworkReply *const reply = fetched.first;
+    BoundedBody *const body = fetched.second;
     m_playlistReply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, body] {
         reply->deleteLater();
@@ -236,7 +240,9 @@ void HlsReader::fetchNext()
         fail(tr("its playlist names an address that is not a web stream"));
         return;
     }
-    const auto [reply, body] = get(next.url, MaxSegmentBytes);
+    const std::pair<QNetworkReply *, BoundedBody *> fetched = get(next.url, MaxSegmentBytes);
+    QNetworkReply *const reply = fetched.first;
+    BoundedBody *const body = fetched.second;
     m_segmentReply = reply;
     const qint64 sequence = next.sequence;
     connect(reply, &QNetworkReply::finished, this, [this, reply, body, sequence] {

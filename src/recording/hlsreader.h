@@ -51,6 +51,11 @@ public:
     static constexpr qint64 MaxPlaylistBytes = 1024 * 1024;
     static constexpr qint64 MaxSegmentBytes = 32 * 1024 * 1024;
     static constexpr int MaxFailures = 3;
+    // The highest media sequence taken; a playlist's beyond it is read as
+    // this. No stream comes near it (a segment a second for 10^11 years),
+    // and the numbers of its segments and the ones after them stay far
+    // from overflowing.
+    static constexpr qint64 MaxSequence = qint64(1) << 62;
 
     // Whether `body` is an HLS playlist rather than a list of streams.
     [[nodiscard]] static bool isHls(const QByteArray &body);

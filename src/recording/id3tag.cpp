@@ -41,4 +41,19 @@ QByteArray forSong(const QString &artist, const QString &title)
     return tag + frames;
 }
 
+qsizetype lengthAt(QByteArrayView bytes)
+{
+    if (bytes.size() < 10 || !bytes.startsWith("ID3"))
+        return 0;
+    qsizetype size = 0;
+    for (int i = 6; i < 10; ++i) {
+        const auto b = quint8(bytes[i]);
+        if (b & 0x80)
+            return 0;
+        size = (size << 7) | b;
+    }
+    const bool footer = quint8(bytes[5]) & 0x10;
+    return qMin<qsizetype>(10 + size + (footer ? 10 : 0), bytes.size());
+}
+
 } // namespace Id3Tag

@@ -42,7 +42,9 @@ std::optional<QList<QByteArray>> packetsOf(const QByteArray &pages, quint32 *ser
     int count = 0;
     bool open = false;
     while (at < pages.size()) {
-        if (pages.size() - at < HeaderSize || !QByteArrayView(pages).sliced(at).startsWith("OggS"))
+        // Version 0 is the only Ogg there is: a page of another is none.
+        if (pages.size() - at < HeaderSize || !QByteArrayView(pages).sliced(at).startsWith("OggS")
+            || pages[at + 4] != 0)
             return std::nullopt;
         const int segments = quint8(pages[at + 26]);
         if (pages.size() - at < HeaderSize + segments)
@@ -91,8 +93,10 @@ std::optional<QByteArray> retagged(
     if (!packet.startsWith(magic))
         return std::nullopt;
     qsizetype at = magic.size();
+    // Each length within what is left after it; counted in qsizetype, as
+    // what is left may be less than the four bytes of a length.
     const quint32 vendorLength = readLength(packet, at);
-    if (vendorLength > quint32(packet.size()))
+    if (qsizetype(vendorLength) > packet.size() - at - 4)
         return std::nullopt;
     at += 4;
     const QByteArray vendor = packet.mid(at, vendorLength);
@@ -104,7 +108,7 @@ std::optional<QByteArray> retagged(
     QList<QByteArray> kept;
     for (quint32 i = 0; i < count; ++i) {
         const quint32 length = readLength(packet, at);
-        if (length > quint32(packet.size() - at - 4))
+        if (qsizetype(length) > packet.size() - at - 4)
             return std::nullopt;
         const QByteArray comment = packet.mid(at + 4, length);
         at += 4 + length;
@@ -118,8 +122,13 @@ std::optional<QByteArray> retagged(
     if (framingBit && (rest.isEmpty() || !(rest[0] & 1)))
         return std::nullopt;
     for (const auto &[key, value] : {std::pair{"ARTIST", artist}, std::pair{"TITLE", title}}) {
-        if (!value.isEmpty())
-            kept.append(QByteArray(key) + '=' + value.left(MaxCommentText).toUtf8());
+        if (value.isEmpty())
+            continue;
+        QString text = value.left(MaxCommentText);
+        // Never half of a character: a lone half would be written as "?".
+        if (text.size() < value.size() && text.back().isHighSurrogate())
+            text.chop(1);
+        kept.append(QByteArray(key) + '=' + text.toUtf8());
     }
     QByteArray out = magic;
     appendLength(out, quint32(vendor.size()));

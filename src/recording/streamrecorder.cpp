@@ -7,6 +7,7 @@
 #include "icydemuxer.h"
 #include "id3tag.h"
 #include "oggtags.h"
+#include "plsplaylist.h"
 #include "recordinglog.h"
 #include "songfilename.h"
 
@@ -31,36 +32,12 @@ constexpr qint64 MaxPlaylistBytes = 256 * 1024;
 // The stream addresses of an M3U or PLS list, in order.
 QStringList streamsListed(const QByteArray &body)
 {
+    if (PlsPlaylist::isPls(body))
+        return PlsPlaylist::streams(body);
     QStringList urls;
-    if (QByteArrayView(body).trimmed().startsWith("[playlist]")) {
-        // PLS: "File1=http://...", one entry a line.
-        for (const QByteArray &text : body.split('\n')) {
-            const QByteArrayView line = QByteArrayView(text).trimmed();
-            const qsizetype eq = line.indexOf('=');
-            if (eq > 4 && line.first(4).compare("File", Qt::CaseInsensitive) == 0)
-                urls.append(QString::fromUtf8(line.sliced(eq + 1).trimmed()));
-        }
-        return urls;
-    }
     for (const M3uPlaylist::Entry &entry : M3uPlaylist::parse(body).entries)
         urls.append(entry.url);
     return urls;
-}
-
-// The length of the ID3v2 tag that starts `bytes`, 0 when none does.
-qsizetype id3Length(QByteArrayView bytes)
-{
-    if (bytes.size() < 10 || !bytes.startsWith("ID3"))
-        return 0;
-    qsizetype size = 0;
-    for (int i = 6; i < 10; ++i) {
-        const auto b = quint8(bytes[i]);
-        if (b & 0x80)
-            return 0;
-        size = (size << 7) | b;
-    }
-    const bool footer = quint8(bytes[5]) & 0x10;
-    return qMin<qsizetype>(10 + size + (footer ? 10 : 0), bytes.size());
 }
 
 } // namespace
@@ -318,8 +295,9 @@ void StreamRecorder::followPlaylist(const QByteArray &body, const QUrl &from)
         return;
     }
     const QStringList listed = streamsListed(body);
-    const bool aList = m_playlistType.contains(QLatin1String("mpegurl")) || m_playlistType.contains(QLatin1String("scpls"))
-        || body.trimmed().startsWith("#EXTM3U") || body.trimmed().startsWith("[playlist]");
+    const bool aList = m_playlistType.contains(QLatin1String("mpegurl"))
+        || m_playlistType.contains(QLatin1String("scpls")) || body.trimmed().startsWith("#EXTM3U")
+        || PlsPlaylist::isPls(body);
     if (listed.isEmpty() && !aList) {
         end(End::StreamFailed, tr("not an audio stream: %1").arg(LogText::brief(m_playlistType)));
         return;
@@ -348,7 +326,7 @@ void StreamRecorder::onSegment(const QByteArray &bytes, bool afterGap)
     if (!m_running)
         return;
     // Packed audio begins each segment with a tag of its timestamp: no audio.
-    const QByteArrayView audio = QByteArrayView(bytes).sliced(id3Length(bytes));
+    const QByteArrayView audio = QByteArrayView(bytes).sliced(Id3Tag::lengthAt(bytes));
     if (m_extension.isEmpty()) {
         const AudioFrames::Format format = AudioFrames::formatOf(audio);
         if (format == AudioFrames::Format::Other || format == AudioFrames::Format::Ogg) {

@@ -2,8 +2,11 @@
 #include "fakeplayer.h"
 #include "icyserver.h"
 #include "recording/audioframes.h"
+#include "recording/hlsreader.h"
 #include "recording/icydemuxer.h"
+#include "recording/id3tag.h"
 #include "recording/oggtags.h"
+#include "recording/plsplaylist.h"
 #include "recording/songfile.h"
 #include "recording/songfilename.h"
 #include "recording/streamrecorder.h"
@@ -173,6 +176,10 @@ private Q_SLOTS:
     void framesAreWalkedByTheirHeaders_data();
     void framesAreWalkedByTheirHeaders();
     void metadataIsTakenOutOfTheAudio();
+    void plsListsNameTheirStreams_data();
+    void plsListsNameTheirStreams();
+    void id3TagsAreMeasuredToTheirEnd_data();
+    void id3TagsAreMeasuredToTheirEnd();
     void namesAreSafeOnEverySystem_data();
     void namesAreSafeOnEverySystem();
     void aClashTakesTheNextNumberAndNothingIsOverwritten_data();
@@ -184,6 +191,10 @@ private Q_SLOTS:
     void oggFilesNameTheirSongInTheirCommentHeader_data();
     void oggFilesNameTheirSongInTheirCommentHeader();
     void aRealOpusStreamIsTaggedAsItsEncoderWouldPageIt();
+    void oggHeadersNotReadWholeComeBackAsTheyWere_data();
+    void oggHeadersNotReadWholeComeBackAsTheyWere();
+    void oggCommentsHoldTheSongsTextBounded_data();
+    void oggCommentsHoldTheSongsTextBounded();
     void aReconnectKeepsOrEndsTheSong_data();
     void aReconnectKeepsOrEndsTheSong();
     void aFolderThatCannotBeWrittenStopsWithAMessage_data();
@@ -200,6 +211,8 @@ private Q_SLOTS:
     void onlyAudioIsRecorded();
     void aListOfStreamsLeadsToItsStream_data();
     void aListOfStreamsLeadsToItsStream();
+    void hlsMediaPlaylistsAreReadWithinBounds_data();
+    void hlsMediaPlaylistsAreReadWithinBounds();
     void anHlsStreamIsRecordedFromItsSegments_data();
     void anHlsStreamIsRecordedFromItsSegments();
     void theRecordingEndsWithItsStation_data();
@@ -303,6 +316,67 @@ void RecordingTest::metadataIsTakenOutOfTheAudio()
     QCOMPARE(IcyDemuxer::intervalFrom("16000"), 16000);
     QCOMPARE(IcyDemuxer::intervalFrom("-5"), 0);
     QCOMPARE(IcyDemuxer::intervalFrom("99999999999"), 0);
+}
+
+void RecordingTest::plsListsNameTheirStreams_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("streams");
+    const QString a = QStringLiteral("https://a.example/live");
+    const QString b = QStringLiteral("http://b.example:8000/");
+    QTest::newRow("entries in the order written") << QByteArray(
+        "[playlist]\r\nFile2=http://b.example:8000/\r\nTitle2=B\r\nFile1=https://a.example/live\r\n"
+        "NumberOfEntries=2\r\nVersion=2\r\n") << QStringList{b, a};
+    QTest::newRow("keys in any case, spaces around")
+        << QByteArray("\n  [playlist]\nfile1 = https://a.example/live \n") << QStringList{a};
+    QTest::newRow("lines that end in a lone CR")
+        << QByteArray("[playlist]\rFile1=https://a.example/live\rTitle1=A\rNumberOfEntries=1\r") << QStringList{a};
+    // The first entry is the one recorded: one that names nothing must not
+    // stand in the way of the next.
+    QTest::newRow("an empty entry is passed over")
+        << QByteArray("[playlist]\nFile1=\nFile2=http://b.example:8000/\n") << QStringList{b};
+    QTest::newRow("an entry with control characters is passed over")
+        << (QByteArray("[playlist]\nFile1=https://a.example/\x0c") + '\0' + "x\nFile2=http://b.example:8000/\n")
+        << QStringList{b};
+    QTest::newRow("an entry that is not UTF-8 is passed over")
+        << QByteArray("[playlist]\nFile1=https://a.example/\xb0\xc0\nFile2=http://b.example:8000/\n") << QStringList{b};
+    QTest::newRow("an M3U is not one") << QByteArray("#EXTM3U\nhttps://a.example/live\n") << QStringList{};
+}
+
+void RecordingTest::plsListsNameTheirStreams()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, streams);
+    // Every list here but the M3U is a PLS, whether or not it names a stream.
+    QCOMPARE(PlsPlaylist::isPls(body), !body.startsWith("#EXTM3U"));
+    QCOMPARE(PlsPlaylist::streams(body), streams);
+}
+
+void RecordingTest::id3TagsAreMeasuredToTheirEnd_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("length");
+    const QByteArray frame("\xFF\xF1\x50\x80\x10\x1F\xFC", 7);
+    const QByteArray priv = QByteArray("PRIV") + QByteArray("\0\0\0\x35\0\0", 6)
+        + "com.apple.streaming.transportStreamTimestamp" + QByteArray(9, '\0');
+    QTest::newRow("a segment's timestamp tag")
+        << QByteArray("ID3\x04\0\0\0\0\0", 9) + char(priv.size()) + priv + frame << qsizetype(10 + priv.size());
+    QTest::newRow("a tag with a footer") << QByteArray("ID3\x04\0\x10\0\0\0\x05", 10) + QByteArray(15, 'x') + frame
+                                         << qsizetype(25);
+    QTest::newRow("a tag longer than the bytes") << QByteArray("ID3\x04\0\0\0\0\x07\x68", 10) + frame << qsizetype(17);
+    QTest::newRow("a size that is not seven bits a byte")
+        << QByteArray("ID3\x04\0\0\0\0\x80\x05", 10) + QByteArray(5, 'x') + frame << qsizetype(0);
+    QTest::newRow("cut before its size") << QByteArray("ID3\x04\0\0\0", 8) << qsizetype(0);
+    QTest::newRow("no tag") << frame + frame << qsizetype(0);
+    const QByteArray tag = Id3Tag::forSong(QStringLiteral("Marta & The Tides"), QStringLiteral("Low Sun"));
+    QTest::newRow("the tag a recording starts with") << tag + frame << tag.size();
+}
+
+void RecordingTest::id3TagsAreMeasuredToTheirEnd()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, length);
+    QCOMPARE(Id3Tag::lengthAt(bytes), length);
 }
 
 void RecordingTest::namesAreSafeOnEverySystem_data()
@@ -634,6 +708,59 @@ void RecordingTest::aRealOpusStreamIsTaggedAsItsEncoderWouldPageIt()
     const auto [comments, audio] = commentsOf(tagged + stream.mid(headersEnd), "OpusTags");
     QCOMPARE(comments.mid(comments.size() - 2), QStringList({"ARTIST=Marta & The Tides", "TITLE=Low Sun"}));
     QVERIFY(audio == stream.mid(headersEnd));
+}
+
+// What the stream's header pages do not say in a form read here whole is
+// written as it came: never a comment header made up from a misreading.
+void RecordingTest::oggHeadersNotReadWholeComeBackAsTheyWere_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QStringList>("comments"); // none: the pages as they came
+    const QByteArray opusHead("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0", 19);
+    const QByteArray tags = commentPacket("OpusTags", {"ENCODER=one"}, {});
+    const QByteArray first = headerPage({opusHead}, true);
+    QTest::newRow("whole") << first + headerPage({tags}, false)
+                           << QStringList{"ENCODER=one", "ARTIST=Artist", "TITLE=Title"};
+    QByteArray otherVersion = headerPage({tags}, false);
+    otherVersion[4] = char(0x51);
+    QTest::newRow("a page of another version of Ogg") << first + otherVersion << QStringList{};
+    QTest::newRow("a page cut short") << first + headerPage({tags}, false).chopped(3) << QStringList{};
+    // Two comments said, the second's length cut to three bytes.
+    QByteArray cutComment = commentPacket("OpusTags", {"ENCODER=one"}, "abc");
+    cutComment[8 + 4 + 14] = 2;
+    QTest::newRow("a comment's length cut short") << first + headerPage({cutComment}, false) << QStringList{};
+}
+
+void RecordingTest::oggHeadersNotReadWholeComeBackAsTheyWere()
+{
+    QFETCH(QByteArray, headers);
+    QFETCH(QStringList, comments);
+    const QByteArray tagged = OggTags::withSong(headers, QStringLiteral("Artist"), QStringLiteral("Title"));
+    if (comments.isEmpty())
+        QVERIFY(tagged == headers);
+    else
+        QCOMPARE(commentsOf(tagged, "OpusTags").first, comments);
+}
+
+void RecordingTest::oggCommentsHoldTheSongsTextBounded_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("written");
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("short") << QStringLiteral("Low Sun ") + face << QStringLiteral("Low Sun ") + face;
+    QTest::newRow("long") << QString(1500, u'a') << QString(1024, u'a');
+    QTest::newRow("cut between the halves of a character")
+        << QString(1023, u'a') + face + QStringLiteral("b") << QString(1023, u'a');
+}
+
+void RecordingTest::oggCommentsHoldTheSongsTextBounded()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, written);
+    const QByteArray headers = headerPage({QByteArray("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0", 19)}, true)
+        + headerPage({commentPacket("OpusTags", {}, {})}, false);
+    const QStringList comments = commentsOf(OggTags::withSong(headers, {}, title), "OpusTags").first;
+    QCOMPARE(comments, QStringList{QStringLiteral("TITLE=") + written});
 }
 
 void RecordingTest::aReconnectKeepsOrEndsTheSong_data()
@@ -996,6 +1123,41 @@ void RecordingTest::aListOfStreamsLeadsToItsStream()
     QCOMPARE(outcome.files.size(), 2);
     QCOMPARE(QFileInfo(outcome.files[1]).fileName(), QStringLiteral("B - Two (partial).mp3"));
     QVERIFY(splitTag(readAll(outcome.files[1])).second == served.between(3 * interval, served.audio.size()));
+}
+
+void RecordingTest::hlsMediaPlaylistsAreReadWithinBounds_data()
+{
+    QTest::addColumn<QByteArray>("sequence"); // what #EXT-X-MEDIA-SEQUENCE says
+    QTest::addColumn<qint64>("first"); // the first segment's number, as read
+    QTest::newRow("live") << QByteArray("1732") << qint64(1732);
+    QTest::newRow("none said") << QByteArray() << qint64(0);
+    QTest::newRow("negative") << QByteArray("-5") << qint64(0);
+    QTest::newRow("beyond any stream") << QByteArray("9223372036854775807") << HlsReader::MaxSequence;
+}
+
+// The segments of a media playlist, numbered on from its media sequence and
+// resolved against its address; a number past any stream's is taken as the
+// highest one read, whose segments and the next ones after them still count.
+void RecordingTest::hlsMediaPlaylistsAreReadWithinBounds()
+{
+    QFETCH(QByteArray, sequence);
+    QFETCH(qint64, first);
+    QByteArray body = "#EXTM3U\n#EXT-X-TARGETDURATION:6\n";
+    if (!sequence.isEmpty())
+        body += "#EXT-X-MEDIA-SEQUENCE:" + sequence + '\n';
+    body += "#EXTINF:6,\nseg-a.aac\n#EXTINF:6,\n../other/seg-b.aac\n#EXTINF:6,\nhttps://cdn.example/seg-c.aac\n";
+    const QUrl base(QStringLiteral("https://radio.example/hls/live/index.m3u8"));
+    const HlsReader::MediaPlaylist list = HlsReader::parseMedia(body, base);
+    QCOMPARE(list.firstSequence, first);
+    QCOMPARE(list.segments.size(), 3);
+    const QStringList urls{"https://radio.example/hls/live/seg-a.aac", "https://radio.example/hls/other/seg-b.aac",
+        "https://cdn.example/seg-c.aac"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(list.segments[i].sequence, first + i);
+        QCOMPARE(list.segments[i].url.toString(), urls[i]);
+    }
+    QVERIFY(!list.ended);
+    QVERIFY(list.unreadable.isEmpty());
 }
 
 void RecordingTest::anHlsStreamIsRecordedFromItsSegments_data()
