@@ -171,6 +171,32 @@ public:
     }
 };
 
+// The player's whole scope on a thread of its own, as its own process would
+// have it, for as long as the test holds it.
+struct ScopeThread
+{
+    ScopeThread(const QTemporaryDir &dir, const QString &name)
+        : player(new ScopeSide)
+    {
+        player->preferences = dir.filePath(name + QStringLiteral("/preferences.json"));
+        player->folder = dir.path();
+        player->moveToThread(&thread);
+        thread.start();
+        QMetaObject::invokeMethod(player, "start", Qt::BlockingQueuedConnection);
+    }
+    ~ScopeThread()
+    {
+        QMetaObject::invokeMethod(player, [this] { player->stop(); delete player; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    ScopeThread(const ScopeThread &) = delete;
+    ScopeThread &operator=(const ScopeThread &) = delete;
+
+    QThread thread;
+    ScopeSide *player;
+};
+
 class TestRemote : public QObject
 {
     Q_OBJECT
@@ -357,18 +383,8 @@ private Q_SLOTS:
     // scope: a click plays there, and the values the screens derive follow.
     void theWindowsBridgeDrivesThePlayersScope()
     {
-        QThread thread;
-        auto *player = new ScopeSide;
-        player->preferences = m_dir.filePath(QStringLiteral("scope/preferences.json"));
-        player->folder = m_dir.path();
-        player->moveToThread(&thread);
-        thread.start();
-        const auto cleanup = qScopeGuard([&] {
-            QMetaObject::invokeMethod(player, [player] { player->stop(); delete player; }, Qt::BlockingQueuedConnection);
-            thread.quit();
-            thread.wait();
-        });
-        QMetaObject::invokeMethod(player, "start", Qt::BlockingQueuedConnection);
+        const ScopeThread side(m_dir, QStringLiteral("scope"));
+        ScopeSide *player = side.player;
 
         RemoteLink link;
         QVERIFY(link.open(player->serverName, player->secret, std::chrono::seconds(5)));
@@ -422,18 +438,8 @@ private Q_SLOTS:
     {
         QFETCH(int, loaded);
         QFETCH(int, kept);
-        QThread thread;
-        auto *player = new ScopeSide;
-        player->preferences = m_dir.filePath(QStringLiteral("kept/preferences.json"));
-        player->folder = m_dir.path();
-        player->moveToThread(&thread);
-        thread.start();
-        const auto cleanup = qScopeGuard([&] {
-            QMetaObject::invokeMethod(player, [player] { player->stop(); delete player; }, Qt::BlockingQueuedConnection);
-            thread.quit();
-            thread.wait();
-        });
-        QMetaObject::invokeMethod(player, "start", Qt::BlockingQueuedConnection);
+        const ScopeThread side(m_dir, QStringLiteral("kept"));
+        ScopeSide *player = side.player;
         const ApiConfig nowhere(QStringLiteral("http://127.0.0.1:9"));
         const auto keptView = [player] {
             QVariantMap view;
