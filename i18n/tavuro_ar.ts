@@ -429,6 +429,21 @@ by tapping the heart icon</source>
     </message>
 </context>
 <context>
+    <name>LicencesScreen</name>
+    <message>
+        <source>Open-source licences</source>
+        <translation>تراخيص البرمجيات مفتوحة المصدر</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>Licence texts</source>
+        <translation>نصوص التراخيص</translation>
+    </message>
+</context>
+<context>
     <name>MiniPlayer</name>
     <message>
         <source>Now playing: %1, %2</source>
@@ -1105,6 +1120,14 @@ by tapping the heart icon</source>
     <message>
         <source>Favorites cleared</source>
         <translation>تم مسح المفضلة</translation>
+    </message>
+    <message>
+        <source>Open-source licences</source>
+        <translation>تراخيص البرمجيات مفتوحة المصدر</translation>
+    </message>
+    <message>
+        <source>The software this app is built with, and its licences</source>
+        <translation>البرمجيات التي بُني بها هذا التطبيق وتراخيصها</translation>
     </message>
 </context>
 <context>

@@ -425,6 +425,21 @@ indem du auf das Herz tippst</translation>
     </message>
 </context>
 <context>
+    <name>LicencesScreen</name>
+    <message>
+        <source>Open-source licences</source>
+        <translation>Open-Source-Lizenzen</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Licence texts</source>
+        <translation>Lizenztexte</translation>
+    </message>
+</context>
+<context>
     <name>MiniPlayer</name>
     <message>
         <source>Now playing: %1, %2</source>
@@ -1073,6 +1088,14 @@ indem du auf das Herz tippst</translation>
     <message>
         <source>Favorites cleared</source>
         <translation>Favoriten gelöscht</translation>
+    </message>
+    <message>
+        <source>Open-source licences</source>
+        <translation>Open-Source-Lizenzen</translation>
+    </message>
+    <message>
+        <source>The software this app is built with, and its licences</source>
+        <translation>Die Software, mit der diese App gebaut ist, und ihre Lizenzen</translation>
     </message>
 </context>
 <context>

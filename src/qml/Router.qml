@@ -97,6 +97,11 @@ StackView {
         openPage(historyScreen, "default")
     }
 
+    function openLicences() {
+        if (depth === 1)
+            openPage(licencesScreen, "default")
+    }
+
     // The pages open above the home screen and what each holds, and the
     // home screen's own; restoreScreen() opens them again, at once.
     function screenState() {
@@ -124,10 +129,10 @@ StackView {
                 routes.push("slideUp")
                 route = "slideUp"
                 push(playerPage ? playerPage : playerScreen, {}, StackView.Immediate)
-            } else if (page.kind === "history") {
+            } else if (page.kind === "history" || page.kind === "licences") {
                 routes.push("default")
                 route = "default"
-                push(historyScreen, {}, StackView.Immediate)
+                push(page.kind === "history" ? historyScreen : licencesScreen, {}, StackView.Immediate)
             } else {
                 continue
             }
@@ -159,6 +164,7 @@ StackView {
         playerBeside: stack.wide
         onOpenSearch: stack.openSearch()
         onOpenPlayer: stack.openPlayer()
+        onOpenLicences: stack.openLicences()
         onToastRequested: (text, duration) => stack.toastRequested(text, duration)
     }
 
@@ -182,6 +188,15 @@ StackView {
             onBack: stack.closePage()
             onToastRequested: (text) => stack.toastRequested(text, 2000)
             onOpenHistory: stack.openHistory()
+        }
+    }
+
+    // Made when opened and dropped when closed, its text with it.
+    Component {
+        id: licencesScreen
+
+        LicencesScreen {
+            onBack: stack.closePage()
         }
     }
 

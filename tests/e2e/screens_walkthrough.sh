@@ -3,7 +3,8 @@
 # can, with a screen reader's view checked on each screen through AT-SPI:
 #   search by Ctrl+F, type, choose a result and hear it; the player screen
 #   opened from the mini player, paused, closed with Escape; the tabs; two
-#   favourites added from their rows and one moved with Ctrl+Down; play on
+#   favourites added from their rows and one moved with Ctrl+Down; the
+#   licences page opened from the settings and closed with Escape; play on
 #   start switched on. After a restart the favourites keep their order and
 #   the last station plays by itself. Then a drag of a row's handle reorders
 #   and survives a restart, the confirmation dialog clears the favourites,
@@ -116,6 +117,18 @@ key Right
 sleep 0.5
 shot settings
 named "the settings tab"
+# The licences open from the About section by Enter, read by the screen
+# reader too, and Escape closes them.
+focus_on '^(push button|list item) "Open-source licences"'
+shot settings-about
+key Return
+sleep 0.6
+atspi dump | grep 'Third-party software in Tavuro Radio' >/dev/null || fail "the licences page does not show the notices"
+shot licences
+named "the licences page"
+key Escape
+sleep 0.5
+atspi focused | grep 'Open-source licences' >/dev/null || fail "Escape did not go back to the licences row"
 focus_on '^check box "Play on start"'
 key Return
 for _ in $(seq 30); do grep -q '"tavuro.tav_play_on_start":true' "$prefs" && break; sleep 0.1; done

@@ -319,6 +319,36 @@ TestCase {
         compare(router.depth, 1)
     }
 
+    // Settings → the licences row → Enter opens the notices the build packed
+    // into the program; the keys scroll them; Escape goes back to the row.
+    function test_licencesByKeyboard() {
+        const router = makeRouter()
+        const home = router.currentItem
+        home.selectedTab = 2
+        const row = findChild(home, "licencesRow")
+        row.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        waitIdle(router)
+        const screen = router.currentItem
+        compare(screen.objectName, "licencesScreen")
+        const text = findChild(screen, "licencesText")
+        tryVerify(() => text.activeFocus, 2000, "the text has the keyboard")
+        // Every build packs the icon font, and its licence's whole text.
+        const shown = text.model.join("\n")
+        verify(shown.indexOf("Material Icons font") >= 0, "the font's notice is shown")
+        verify(shown.indexOf("Apache License") >= 0, "the licence's text is shown")
+        keyClick(Qt.Key_PageDown)
+        verify(text.contentY > text.originY, "Page Down scrolls")
+        keyClick(Qt.Key_End)
+        tryVerify(() => text.atYEnd, 2000, "End goes to the end")
+        keyClick(Qt.Key_Home)
+        tryVerify(() => text.atYBeginning, 2000, "Home goes back to the beginning")
+        keyClick(Qt.Key_Escape)
+        waitIdle(router)
+        compare(router.depth, 1)
+        tryVerify(() => row.activeFocus, 2000, "the row has the keyboard back")
+    }
+
     // Each page leaves the way it came in: the history glides out, then the
     // player beneath it slides down.
     function test_eachPageLeavesTheWayItCame() {

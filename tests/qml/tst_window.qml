@@ -406,7 +406,7 @@ TestCase {
 
     function test_longListKeysInTheSettings_data() {
         return [
-            { tag: "End", keys: [Qt.Key_End], focused: "madeByRow" },
+            { tag: "End", keys: [Qt.Key_End], focused: "licencesRow" },
             { tag: "End then Home", keys: [Qt.Key_End, Qt.Key_Home], focused: "playOnStartRow" },
             { tag: "Page Down", keys: [Qt.Key_PageDown], focused: "" }
         ]
@@ -415,15 +415,15 @@ TestCase {
     function test_longListKeysInTheSettings(data) {
         const screen = createTemporaryObject(settingsComponent, test)
         const list = findChild(screen, "settingsView")
-        const madeBy = findChild(screen, "madeByRow")
-        tryVerify(() => madeBy.parent === list.contentItem)
+        const last = findChild(screen, "licencesRow")
+        tryVerify(() => last.parent === list.contentItem)
         const first = findChild(findChild(screen, "playOnStartRow"), "toggle")
         first.forceActiveFocus(Qt.TabFocusReason)
         for (const key of data.keys)
             keyClick(key)
         const now = test.Window.activeFocusItem
-        if (data.focused === "madeByRow")
-            verify(madeBy.activeFocus, "End went to the last control")
+        if (data.focused === "licencesRow")
+            verify(last.activeFocus, "End went to the last control")
         else if (data.focused !== "")
             verify(first.activeFocus, "Home went back to the first control")
         else

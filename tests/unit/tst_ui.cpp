@@ -2,6 +2,7 @@
 #include "localstate/recentstations.h"
 #include "localstate/songhistory.h"
 #include "ui/flatelevation.h"
+#include "ui/licencenotices.h"
 #include "ui/windowmemory.h"
 #include "ui/windowplacement.h"
 #include "ui/sharetext.h"
@@ -104,6 +105,8 @@ private Q_SLOTS:
     // The windows here are drawn in software, chosen once per process before the first.
     void initTestCase() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
     void shareTextIsTheInvitationWithTheStationsPage();
+    void licenceTextsFlowAndKeepTheirLists_data();
+    void licenceTextsFlowAndKeepTheirLists();
     void raisedControlsAreDrawnInSoftware();
     void memoryGoesBackOnceTheWindowStandsStill();
     void onlyTheStyleElevationEffectsAreReplaced_data();
@@ -324,6 +327,44 @@ void UiTest::onlyTheStyleElevationEffectsAreReplaced()
     const QUrl stand = QUrl("qrc:/Tavuro/qml/common/FlatElevation.qml");
     QCOMPARE(flat.intercept(url, QQmlAbstractUrlInterceptor::QmlFile), replaced ? stand : url);
     QCOMPARE(flat.intercept(url, QQmlAbstractUrlInterceptor::QmldirFile), url);
+}
+
+void UiTest::licenceTextsFlowAndKeepTheirLists_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("paragraphs");
+    const QString gpl = QStringLiteral("This program is free software; you can redistribute it and/or modify\n"
+                                       "it under the terms of the GNU General Public License as published by\n"
+                                       "the Free Software Foundation.");
+    QTest::newRow("lines wrapped for width flow") << gpl
+        << QStringList{QString(gpl).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+    const QString holders = QStringLiteral("Copyright:\n 1999-2000, Aaron Holtzman\n 2004-2005, Alex Beregszaszi");
+    QTest::newRow("short lines keep their breaks") << holders << QStringList{holders};
+    const QString longHolders = QStringLiteral("  1997-2001, ZSNES Team <zsknight@zsnes.com> <_demo_@zsnes.com>\n"
+                                               "  1999-2001, Free Software Foundation, Inc");
+    QTest::newRow("each holder has its line, however long") << longHolders << QStringList{longHolders};
+    const QString table = QStringLiteral("    etc/mplayer-input.conf          unknown license, probably GPLv2+\n"
+                                         "    etc/restore-old-bindings.conf   unknown license, probably GPLv2+");
+    QTest::newRow("a table keeps its rows") << table << QStringList{table};
+    const QString items = QStringLiteral("- Licence: LGPL-2.1-or-later, as the libraries say of their own build\n"
+                                         "- Copyright: the FFmpeg developers");
+    QTest::newRow("a list item begins a line") << items << QStringList{items};
+    QTest::newRow("blank lines and a copyright file's dots part paragraphs")
+        << QStringLiteral("License: ISC\n Permission to use.\n .\n THE SOFTWARE IS PROVIDED\r\n\n\nEnd")
+        << QStringList{QStringLiteral("License: ISC\n Permission to use."), QStringLiteral(" THE SOFTWARE IS PROVIDED"),
+                       QStringLiteral("End")};
+}
+
+// The licences page lists the notices by paragraph: licence prose reads as
+// prose in a narrow window, while lists of holders and fields keep their lines.
+void UiTest::licenceTextsFlowAndKeepTheirLists()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, paragraphs);
+    QCOMPARE(LicenceNotices::paragraphsOf(text), paragraphs);
+    // A long block is cut, so that no row of the list is screens high.
+    QCOMPARE(LicenceNotices::paragraphsOf(QStringLiteral("a\nb\nc\nd\ne"), 2),
+             (QStringList{QStringLiteral("a\nb"), QStringLiteral("c\nd"), QStringLiteral("e")}));
 }
 
 void UiTest::shareTextIsTheInvitationWithTheStationsPage()

@@ -37,6 +37,7 @@ Page {
 
     signal openSearch
     signal openPlayer
+    signal openLicences
     signal toastRequested(string text, int duration)
 
     objectName: "homeScreen"
@@ -72,6 +73,7 @@ Page {
                 id: settingsTab
 
                 onToastRequested: (text, duration) => home.toastRequested(text, duration)
+                onOpenLicences: home.openLicences()
             }
         }
 

@@ -3,11 +3,12 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavuro
 
-// One row of the settings list: an action, a line of information or a link.
+// One row of the settings list: an action, a line of information, a link or
+// a page of its own.
 ItemDelegate {
     id: row
 
-    // "action", "info" or "link".
+    // "action", "info", "link" (to a web site) or "page" (opens a page).
     property string kind: "info"
     property string title
     property string subtitle
@@ -79,7 +80,7 @@ ItemDelegate {
             Row {
                 id: trailingRow
 
-                visible: row.kind === "info" || row.kind === "link"
+                visible: row.kind !== "action"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
@@ -92,11 +93,11 @@ ItemDelegate {
                     textFormat: Text.PlainText
                 }
                 Icon {
-                    visible: row.kind === "link"
+                    visible: row.kind === "link" || row.kind === "page"
                     anchors.verticalCenter: parent.verticalCenter
-                    name: "open_in_new"
-                    size: 16
-                    color: Theme.primary
+                    name: row.kind === "page" ? "chevron_right" : "open_in_new"
+                    size: row.kind === "page" ? 24 : 16
+                    color: row.kind === "page" ? Theme.secondaryText : Theme.primary
                 }
             }
         }

@@ -8,6 +8,7 @@ Item {
     id: screen
 
     signal toastRequested(string text, int duration)
+    signal openLicences
 
     // The system's own words for the desktop options.
     readonly property bool onWindows: App.onWindows
@@ -123,6 +124,13 @@ Item {
                 title: qsTr("Made by")
                 trailing: "Tavuro"
                 onClicked: App.openWebsite()
+            }
+            SettingsRow {
+                objectName: "licencesRow"
+                kind: "page"
+                title: qsTr("Open-source licences")
+                subtitle: qsTr("The software this app is built with, and its licences")
+                onClicked: screen.openLicences()
             }
         }
     }
