@@ -162,7 +162,7 @@ static int named(Window window, const char *name)
     return match;
 }
 
-// Whether the part of WINDOW on the screen shows more than one flat colour:
+// Whether what WINDOW shows on the screen holds more than one flat colour:
 // more than one pixel in 200 differs from its first. Kept in SHOT (a PPM
 // file) when it does and SHOT is given.
 static const char *shot;
