@@ -5,7 +5,6 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -204,11 +203,12 @@ void RemoteHost::accept()
             refuse(socket, QStringLiteral("a window is already connected"));
             continue;
         }
-        m_peer = Peer{socket, {}, false, 0};
+        m_peer = Peer{};
+        m_peer.socket = socket;
         connect(socket, &QLocalSocket::readyRead, this, &RemoteHost::read);
         connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] {
             if (m_peer.socket == socket)
-                m_peer.movedAt = QDateTime::currentMSecsSinceEpoch();
+                m_peer.moved.start();
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             if (m_peer.socket != socket)
@@ -234,7 +234,7 @@ void RemoteHost::admit()
     m_secret.clear();
     m_expectedPid = 0;
     m_peer.admitted = true;
-    m_peer.movedAt = QDateTime::currentMSecsSinceEpoch();
+    m_peer.moved.start();
     for (const auto &shared : m_shared)
         sendTo(objectMessage(*shared));
     sendTo(RemoteWire::message([](QDataStream &out) { out << quint8(Kind::Ready); }));
@@ -367,12 +367,12 @@ void RemoteHost::sendTo(const QByteArray &message)
         end(QStringLiteral("it fell %1 bytes behind").arg(queued));
         return;
     }
-    if (queued > 0 && QDateTime::currentMSecsSinceEpoch() - m_peer.movedAt > stallLimit.count()) {
+    if (queued > 0 && m_peer.moved.hasExpired(stallLimit.count())) {
         end(QStringLiteral("it has read nothing for %1 s").arg(stallLimit.count() / 1000));
         return;
     }
     if (queued == 0)
-        m_peer.movedAt = QDateTime::currentMSecsSinceEpoch();
+        m_peer.moved.start();
     socket->write(RemoteWire::frame(message));
 }
 

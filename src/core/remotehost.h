@@ -3,6 +3,7 @@
 #include "remotewire.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -95,8 +96,9 @@ private:
         QLocalSocket *socket = nullptr;
         QByteArray buffer;
         bool admitted = false;
-        // When what was queued for it last moved.
-        qint64 movedAt = 0;
+        // Since what was queued for it last moved (a steady clock: a change
+        // of the wall clock is no stall).
+        QElapsedTimer moved;
     };
     class Relay;
 

@@ -196,6 +196,7 @@ void write(QDataStream &out, const QVariant &value)
     // A type the link does not carry arrives as no value; canTravel() tells
     // it of properties at share time, and this of the rest, once a type.
     static QSet<int> told;
+    const QMutexLocker locker(&codecsLock());
     if (!told.contains(type.id())) {
         told.insert(type.id());
         qCWarning(lcLink).noquote() << QStringLiteral("[Link] A value of type %1 does not travel").arg(QLatin1String(type.name()));
