@@ -33,10 +33,11 @@ StackView {
     // Without animations (the window hidden), pages change at once.
     readonly property int operation: Theme.animationsAllowed ? StackView.Transition : StackView.Immediate
 
-    function openPage(component, routeKind) {
+    // `now`: at once, without the transition (a window made again).
+    function openPage(component, routeKind, now) {
         routes.push(routeKind)
         route = routeKind
-        push(component, {}, operation)
+        push(component, {}, now ? StackView.Immediate : operation)
     }
 
     function closePage() {
@@ -49,9 +50,9 @@ StackView {
             currentItem.forceActiveFocus()
     }
 
-    function openSearch() {
+    function openSearch(now) {
         if (depth === 1)
-            openPage(searchScreen, "fadeScale")
+            openPage(searchScreen, "fadeScale", now)
     }
 
     // The player screen is made once, ahead of need, and kept: it opens
@@ -80,7 +81,7 @@ StackView {
         incubator.onStatusChanged = settle
     }
 
-    function openPlayer() {
+    function openPlayer(now) {
         if (wide) {
             openPane()
             return
@@ -90,16 +91,16 @@ StackView {
         preparePlayer()
         if (playerIncubator)
             playerIncubator.forceCompletion()
-        openPage(playerPage ? playerPage : playerScreen, "slideUp")
+        openPage(playerPage ? playerPage : playerScreen, "slideUp", now)
     }
 
-    function openHistory() {
-        openPage(historyScreen, "default")
+    function openHistory(now) {
+        openPage(historyScreen, "default", now)
     }
 
-    function openLicences() {
+    function openLicences(now) {
         if (depth === 1)
-            openPage(licencesScreen, "default")
+            openPage(licencesScreen, "default", now)
     }
 
     // The pages open above the home screen and what each holds, and the
@@ -117,26 +118,14 @@ StackView {
     function restoreScreen(state) {
         if (state.home)
             get(0).restoreScreen(state.home)
+        const openers = { search: openSearch, player: openPlayer, history: openHistory, licences: openLicences }
         for (const page of state.pages || []) {
-            if (page.kind === "search") {
-                routes.push("fadeScale")
-                route = "fadeScale"
-                push(searchScreen, {}, StackView.Immediate)
-            } else if (page.kind === "player" && !wide) {
-                preparePlayer()
-                if (playerIncubator)
-                    playerIncubator.forceCompletion()
-                routes.push("slideUp")
-                route = "slideUp"
-                push(playerPage ? playerPage : playerScreen, {}, StackView.Immediate)
-            } else if (page.kind === "history" || page.kind === "licences") {
-                routes.push("default")
-                route = "default"
-                push(page.kind === "history" ? historyScreen : licencesScreen, {}, StackView.Immediate)
-            } else {
+            // A window made wide has the player beside the stack, not in it.
+            if (!openers[page.kind] || (page.kind === "player" && wide))
                 continue
-            }
-            if (currentItem.restorePage)
+            const before = depth
+            openers[page.kind](true)
+            if (depth > before && currentItem.restorePage)
                 currentItem.restorePage(page)
         }
     }
