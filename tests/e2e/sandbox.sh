@@ -183,3 +183,27 @@ sandbox_wait_exit() {
   exit_code=0
   wait "$pid" || exit_code=$?
 }
+
+# Starts the stand-in tray host HOST (tests/e2e/trayhost.cpp): commands to it
+# go to file descriptor 4 ("close WINDOW", "activate", "click Exit"), what it
+# says is in $work/tray.out; returns once it is up.
+sandbox_tray_start() {
+  [ -p "$work/tray.in" ] || mkfifo "$work/tray.in"
+  touch "$work/tray.out"
+  "$1" <"$work/tray.in" >"$work/tray.out" 2>&1 &
+  pids+=($!)
+  exec 4>"$work/tray.in"
+  for _ in $(seq 100); do grep -q '^ready' "$work/tray.out" && return 0; sleep 0.1; done
+  echo "FAIL: the tray host did not start"; exit 1
+}
+
+# Waits up to ten seconds for the app's window to be shown (yes) or hidden (no).
+sandbox_window_shown() {
+  local now
+  for _ in $(seq 100); do
+    now=$(xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null 2>&1 && echo yes || echo no)
+    [ "$now" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

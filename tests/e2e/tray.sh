@@ -19,17 +19,8 @@ sandbox_start "$catalogue" with-display
 app=$(sandbox_app "$app")
 sandbox_dbus
 waitfor() { for _ in $(seq "${3:-100}"); do grep -q "$2" "$1" && return 0; sleep 0.1; done; return 1; }
-visible() { xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null 2>&1; }
-waitvisible() { for _ in $(seq 50); do [ "$(visible && echo yes || echo no)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
-
-mkfifo "$work/tray.in"
-touch "$work/tray.out"
-start_host() {
-  "$trayhost" <"$work/tray.in" >"$work/tray.out" 2>&1 &
-  pids+=($!)
-  exec 4>"$work/tray.in"
-  waitfor "$work/tray.out" '^ready' || fail "the tray host did not start"
-}
+waitvisible() { sandbox_window_shown "$1"; }
+start_host() { sandbox_tray_start "$trayhost"; }
 [ "$when" = late ] || start_host
 
 sandbox_play_on_start 1001

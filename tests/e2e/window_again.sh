@@ -20,16 +20,8 @@ sandbox_atspi
 app=$(sandbox_app "$app")
 [ -z "$shots" ] || mkdir -p "$shots"
 
-mkfifo "$work/tray.in"
-touch "$work/tray.out"
-"$trayhost" <"$work/tray.in" >"$work/tray.out" 2>&1 &
-pids+=($!)
-exec 4>"$work/tray.in"
-for _ in $(seq 100); do grep -q '^ready' "$work/tray.out" && break; sleep 0.1; done
-grep -q '^ready' "$work/tray.out" || fail "the tray host did not start"
-
-visible() { xdotool search --onlyvisible --name "^Tavuro Radio$" >/dev/null 2>&1; }
-waitvisible() { for _ in $(seq 100); do [ "$(visible && echo yes || echo no)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
+sandbox_tray_start "$trayhost"
+waitvisible() { sandbox_window_shown "$1"; }
 click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
 requests() { grep -c -- "$1" "$work/app.log" || true; }
 
