@@ -22,7 +22,7 @@ app=$(sandbox_app "$app")
 
 sandbox_tray_start "$trayhost"
 waitvisible() { sandbox_window_shown "$1"; }
-click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
+click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
 requests() { grep -c -- "$1" "$work/app.log" || true; }
 
 # Hidden for two seconds, the window's process ends.
@@ -48,11 +48,24 @@ xdotool key ctrl+f
 eventually atspi whole 'text "Search stations"' || fail "search did not open"
 xdotool type --delay 80 "radio"
 waitlog '<-- 200 OK .*search.*radio' 150 || fail "the search was not answered"
-eventually atspi whole 'list "Search results"\|list item' >/dev/null || true
-sleep 1 # the last frame of the results' fade
 
-# The pointer away from the window, so that no row is hovered in either.
-capture() { xdotool mousemove 0 0; sleep 0.5; import -window root -crop "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')+$wx+$wy" "$1"; }
+# The window as it stands once it has stopped changing (its fades and
+# pictures done): pictures taken until two in a row differ by no more than
+# the text cursor's blink. The pointer is away from the window, so that no
+# row is hovered in either.
+capture() {
+  local area differing
+  xdotool mousemove 0 0
+  area="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')+$wx+$wy"
+  import -window root -crop "$area" "$1"
+  for _ in $(seq 40); do
+    import -window root -crop "$area" "$work/next.png"
+    differing=$(compare -metric AE -fuzz 2% "$1" "$work/next.png" null: 2>&1 || true)
+    mv "$work/next.png" "$1"
+    [ "${differing%%.*}" -lt 60 ] && return 0
+  done
+  fail "the window never stood still"
+}
 capture "$work/before.png"
 
 asked_list=$(requests 'stations?page=')
@@ -68,7 +81,6 @@ echo "activate" >&4
 waitvisible yes || fail "a click on the tray icon did not bring the window back"
 window=$(xdotool search --onlyvisible --name "^Tavuro Radio$" | head -1)
 eventually atspi whole 'text "Search stations"' || fail "search is not open in the window shown again"
-sleep 1 # its first frames
 capture "$work/after.png"
 
 [ "$(requests 'stations?page=')" = "$asked_list" ] || fail "the window shown again asked for the list again"
