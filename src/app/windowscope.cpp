@@ -7,8 +7,6 @@
 
 #include "core/keptview.h"
 #include "core/remotelink.h"
-#include "core/remotevalue.h"
-#include "core/remotewire.h"
 
 WindowScope::WindowScope(ApiConfig config, RemoteLink *link)
     : m_config(std::move(config))
@@ -104,10 +102,7 @@ void WindowScope::keepView(const QVariantMap &screen)
     }
     // A list scrolled very far is more than the player keeps: its choices
     // go on, and the next window loads it afresh.
-    const auto size = [](const QVariantMap &value) {
-        return RemoteWire::message([&](QDataStream &out) { RemoteValue::write(out, value); }).size();
-    };
-    if (size(view) > KeptView::Limit) {
+    if (KeptView::sizeOf(view) > KeptView::Limit) {
         QVariantMap stations = view.value(QStringLiteral("stations")).toMap();
         stations.remove(QStringLiteral("stations"));
         view.insert(QStringLiteral("stations"), stations);

@@ -24,6 +24,8 @@ public:
     using QObject::QObject;
 
     [[nodiscard]] QVariantMap view() const { return m_view; }
+    // What `view` takes as the link carries it, to hold against Limit.
+    [[nodiscard]] static qsizetype sizeOf(const QVariantMap &view);
     Q_INVOKABLE void keep(const QVariantMap &view);
 
 private:
